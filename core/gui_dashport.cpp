@@ -1,0 +1,157 @@
+#include "core/gui_dashport.h"
+
+#include "platform/com/com_ptr.h"
+#include "platform/strings/bstr.h"
+
+using platform::ComPtr;
+
+namespace {
+
+// Queries `object` for an interface, holding the result in `held`.
+template <typename T>
+HRESULT queryInto(IUnknown* object, const IID& iid, ComPtr<T>& held) {
+    if (!object) return E_POINTER;
+    return object->QueryInterface(iid, held.outVoid());
+}
+
+void release(IUnknown* object) {
+    if (object) object->Release();
+}
+
+}  // namespace
+
+HRESULT GUIDashport::finalConstruct() { return S_OK; }
+
+void GUIDashport::finalRelease() {}
+
+void* GUIDashport::findInterface(const IID& iid) {
+    if (iid == IID_IUIDashport || iid == IID_IDispatch) return static_cast<IUIDashport*>(this);
+    if (iid == IID_IUIKernelSupport) return static_cast<IUIKernelSupport*>(this);
+    return nullptr;
+}
+
+// The kernel hands over its references to the profile, the dialer and the automatic dialer:
+// each is released after its turn, whether it was taken, skipped or already held. After the
+// first failed query the later ones are skipped.
+void GUIDashport::TakeHostObjects(IUnknown* accmodeProf, IUnknown* dialer, IUnknown* autodialer) {
+    HostObjects& host = window_.Host();
+    bool queryFailed = false;
+    auto take = [&](IUnknown* passed, const IID& iid, auto& held) {
+        if (!held && !queryFailed) queryFailed = FAILED(queryInto(passed, iid, held));
+        release(passed);
+    };
+    take(accmodeProf, IID_IAccessModeProfile, host.accessProfile);
+    take(dialer, IID_IDialer, host.dialer);
+    take(autodialer, IID_IAutoDialer, host.autoDialer);
+}
+
+HRESULT GUIDashport::ReadSettingsStore() {
+    HostObjects& host = window_.Host();
+    ComPtr<IUnknown> settingsObject;
+    uint32_t userKey = 0;
+    HRESULT hr = host.kernel->GetSettings(settingsObject.out(), &userKey);
+    if (SUCCEEDED(hr)) hr = queryInto(settingsObject.get(), IID_IKernelSettings, host.settings);
+    if (SUCCEEDED(hr)) host.userKey = userKey;
+    return hr;
+}
+
+HRESULT GUIDashport::ShowDashport(IUnknown* kernel, IUnknown* accmodeProf, IUnknown* dialer,
+                                  IUnknown* autodialer, int32_t topWindow) {
+    if (window_.Exists()) {
+        // Bringing an existing window to the front comes with the window itself.
+        return S_OK;
+    }
+    HostObjects& host = window_.Host();
+    if (FAILED(queryInto(kernel, IID_IKernel, host.kernel))) return E_FAIL;
+    TakeHostObjects(accmodeProf, dialer, autodialer);
+    HRESULT settingsRead = ReadSettingsStore();
+
+    window_.SetForeground(topWindow != 0);
+    window_.Status().SetDialer(host.dialer);
+    window_.Menus().Attach(host.settings, host.accessProfile, host.autoDialer, &window_.Status(),
+                           host.userKey);
+    window_.Info().Attach(host.settings, host.userKey);
+    return FAILED(settingsRead) ? E_FAIL : S_OK;
+}
+
+HRESULT GUIDashport::GetMainWindow(uint32_t* hWnd) {
+    if (!window_.Exists()) return E_FAIL;
+    if (!hWnd) return E_POINTER;
+    *hWnd = window_.Handle();
+    return S_OK;
+}
+
+HRESULT GUIDashport::GetUIItemAttribute(BSTR item, BSTR attribute, VARIANT* value) {
+    UiItem parsed;
+    if (!ParseItemPath(platform::bstrToUtf8(item), parsed)) return kInvalidItemPath;
+    ItemAttribute attr = ParseItemAttribute(platform::bstrToUtf8(attribute));
+    if (attr == ItemAttribute::Unknown) return kUnknownAttribute;
+    if (parsed.root != ItemRoot::Dashport) return S_OK;
+    if (!value) return E_POINTER;
+
+    platform::variantClear(*value);
+    if (parsed.area == ItemArea::StatusBar) {
+        std::string text;
+        if (attr == ItemAttribute::Text)
+            text = window_.Status().PartText(static_cast<int>(parsed.statusField) - 1);
+        value->vt = VT_BSTR;
+        value->bstrVal = platform::allocBstr(text);
+    }
+    return S_OK;
+}
+
+HRESULT GUIDashport::SetUIItemAttribute(BSTR item, BSTR attribute, VARIANT value) {
+    UiItem parsed;
+    if (!ParseItemPath(platform::bstrToUtf8(item), parsed)) return kInvalidItemPath;
+    if (parsed.area == ItemArea::Notifier) {
+        // Notifications belong to the view frame, which the window creates.
+        return S_OK;
+    }
+    ItemAttribute attr = ParseItemAttribute(platform::bstrToUtf8(attribute));
+    if (attr == ItemAttribute::Unknown) return kUnknownAttribute;
+    if (parsed.root != ItemRoot::Dashport) return S_OK;
+
+    switch (parsed.area) {
+        case ItemArea::Menu:
+            if (attr == ItemAttribute::Status) {
+                if (IAutoDialer* autoDialer = window_.Host().autoDialer.get())
+                    window_.Menus().ApplyAutoDialerState(autoDialer->State());
+            } else {
+                window_.Menus().ApplyToEntry(parsed.menuEntry, static_cast<int>(attr));
+            }
+            break;
+        case ItemArea::StatusBar:
+            ApplyStatusField(parsed.statusField, attr, value);
+            break;
+        default:
+            break;
+    }
+    return S_OK;
+}
+
+void GUIDashport::ApplyStatusField(StatusField field, ItemAttribute attribute,
+                                   const VARIANT& value) {
+    // "uprof" re-reads the access profile and rebuilds the user menus, "multiChan" refreshes the
+    // connection icon: both act on the window's menu and status bar, which come with the window.
+    if (field == StatusField::UserProfile || field == StatusField::MultiChannel) return;
+    platform::Variant text;
+    if (FAILED(platform::variantChangeType(text.get(), value, VT_BSTR))) return;
+    int part = static_cast<int>(field) - 1;
+    if (attribute == ItemAttribute::Text) window_.Status().SetPartText(part, text.text());
+    if (attribute == ItemAttribute::Tooltip) window_.Status().SetPartTooltip(part, text.text());
+}
+
+HRESULT GUIDashport::SetOnlineState(EGuiOnlineState onlState) {
+    window_.OnOnlineState(onlState);
+    return S_OK;
+}
+
+HRESULT GUIDashport::NotifyUpdateCheckReady() {
+    // Posted to the window, which checks the pushed information later; no window, no message.
+    return S_OK;
+}
+
+HRESULT GUIDashport::RestartConnTimer() {
+    window_.RestartIdleDeadline();
+    return S_OK;
+}

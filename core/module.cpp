@@ -1,0 +1,45 @@
+// The component library's entry points: class objects, unloading, registration, and the
+// process-attach step that needs the resource library beside the component.
+
+#include "content/bundle_page_callback.h"
+#include "core/gui_dashport.h"
+#include "core/registration.h"
+#include "core/resource_module.h"
+#include "core/script_callback.h"
+#include "platform/com/object.h"
+#include "platform/system/library.h"
+
+namespace {
+
+platform::ModuleCounter module;
+
+}  // namespace
+
+extern "C" int DashportProcessAttach() { return LoadResourceModule() ? 1 : 0; }
+
+extern "C" void DashportProcessDetach() { UnloadResourceModule(); }
+
+extern "C" HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
+    static platform::ClassFactory<GUIDashport, true> dashportFactory(module);
+    static platform::ClassFactory<ScriptCallback, false> scriptFactory(module);
+    static platform::ClassFactory<BundlePageCallback, false> bundleFactory(module);
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    IClassFactory* factory = nullptr;
+    if (clsid == CLSID_GUIDashport)
+        factory = &dashportFactory;
+    else if (clsid == CLSID_ScriptCallback)
+        factory = &scriptFactory;
+    else if (clsid == CLSID_BundlePageCallback)
+        factory = &bundleFactory;
+    if (!factory) return CLASS_E_CLASSNOTAVAILABLE;
+    return factory->QueryInterface(iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow() { return module.count() == 0 ? S_OK : S_FALSE; }
+
+extern "C" HRESULT DllRegisterServer() {
+    return RegisterComponent(platform::modulePath(reinterpret_cast<const void*>(&DllRegisterServer)));
+}
+
+extern "C" HRESULT DllUnregisterServer() { return UnregisterComponent(); }

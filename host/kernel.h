@@ -1,0 +1,90 @@
+#pragma once
+// The simulated kernel: it owns the connection, the users and the access profiles, hands the
+// component its host objects and reports connection changes to it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/user_store.h"
+#include "idl/dashport.h"
+#include "idl/kernel.h"
+#include "platform/com/com_ptr.h"
+
+struct AccessProfiles {
+    std::vector<std::string> names{"Standard"};
+    std::string current = "Standard";
+    size_t enumerationPosition = 0;
+    int16_t deviceType = 1;  // "i2AccessDeviceType"
+};
+
+struct DialerState {
+    EGuiOnlineState state = EGUI_OFFLINE;
+    uint32_t dialDelayMs = 3000;
+    uint32_t traffic[4] = {0, 0, 0, 0};
+    uint64_t dialGeneration = 0;  // a hang-up cancels the pending completion of a dial
+};
+
+class Kernel {
+public:
+    Kernel();
+    ~Kernel();
+    Kernel(const Kernel&) = delete;
+    Kernel& operator=(const Kernel&) = delete;
+
+    // Creates GUIDashport through the COM runtime; false with a reason when that fails.
+    bool CreateComponent(std::string& error);
+    void ReleaseComponent();
+    IUIDashport* Dashport() const { return dashport_.get(); }
+    IUIKernelSupport* Support() const { return support_.get(); }
+
+    // ShowDashport with the kernel's four objects.
+    HRESULT Show(int32_t topWindow);
+
+    // Connection: dial reports connecting now and online after the dial delay.
+    void Dial();
+    void HangUp();
+    void SetOnlineState(EGuiOnlineState state);  // reports the state to the component
+    // Opening addresses with the desktop's opener is for interactive runs only.
+    void SetInteractive(bool on) { interactive_ = on; }
+    void StartApplication(const std::string& application, const std::string& arguments);
+    void RequestEnd() { endRequested_ = true; }
+    bool EndRequested() const { return endRequested_; }
+
+    // Work due at a tick of the platform clock (kernel timers), run by RunDue in order.
+    void At(uint32_t tick, std::function<void()> work);
+    void RunDue();
+    // Moves virtual time forward by `ms`, running every timer on its due time.
+    void Advance(uint32_t ms);
+
+    UserStore users;
+    AccessProfiles profiles;
+    DialerState dialer;
+    std::string deviceText = "Modem";
+    HRESULT autoDialerState = kAutoDialerOn;
+    HRESULT queryState = 1;
+
+    platform::ComPtr<IKernel> kernelObject;
+    platform::ComPtr<IUnknown> settingsObject;
+    platform::ComPtr<IAccessModeProfile> profileObject;
+    platform::ComPtr<IDialer> dialerObject;
+    platform::ComPtr<IAutoDialer> autoDialerObject;
+
+private:
+    struct Timer {
+        uint32_t due;
+        uint64_t order;
+        std::function<void()> work;
+    };
+    bool nextDue(uint32_t now, size_t& index) const;
+
+    platform::ComPtr<IUIDashport> dashport_;
+    platform::ComPtr<IUIKernelSupport> support_;
+    std::vector<Timer> timers_;
+    uint64_t timerOrder_ = 0;
+    bool endRequested_ = false;
+    bool interactive_ = false;
+};
+
+const char* OnlineStateName(EGuiOnlineState state);

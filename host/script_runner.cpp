@@ -1,0 +1,205 @@
+#include "host/script_runner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "host/kernel.h"
+#include "host/transcript.h"
+#include "platform/strings/bstr.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct ScriptError {
+    std::string reason;
+};
+
+bool parseNumber(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 0);
+    if (*end || errno == ERANGE || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+int32_t i32(const std::string& text) {
+    long long v = 0;
+    if (!parseNumber(text, INT32_MIN, UINT32_MAX, v)) throw ScriptError{"not a number: " + text};
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+uint32_t u32(const std::string& text) {
+    long long v = 0;
+    if (!parseNumber(text, 0, UINT32_MAX, v)) throw ScriptError{"not a number: " + text};
+    return static_cast<uint32_t>(v);
+}
+
+EGuiOnlineState onlineState(const std::string& text) {
+    static const std::map<std::string, EGuiOnlineState> names = {
+        {"OFFLINE", EGUI_OFFLINE}, {"CONNECTING", EGUI_CONNECTING},
+        {"ONLINE", EGUI_ONLINE}, {"UNK", EGUI_UNK}};
+    if (auto found = names.find(text); found != names.end()) return found->second;
+    return static_cast<EGuiOnlineState>(i32(text));
+}
+
+void printResult(HRESULT hr) {
+    char line[32];
+    std::snprintf(line, sizeof line, "= 0x%08X", static_cast<unsigned>(hr));
+    transcript().Line(line);
+}
+
+void printValue(const VARIANT& value) { transcript().Line("value: " + platform::describeVariant(value)); }
+
+struct Command {
+    size_t minArgs;
+    size_t maxArgs;
+    bool needsComponent;
+    std::function<void(Kernel&, const Args&)> run;
+};
+
+void setItem(Kernel& k, const std::string& path, const std::string& attribute, const VARIANT& value) {
+    platform::Bstr item(path), attr(attribute);
+    printResult(k.Support()->SetUIItemAttribute(item.get(), attr.get(), value));
+}
+
+const std::map<std::string, Command>& commands() {
+    static const std::map<std::string, Command> table = {
+        {"show", {0, 1, true, [](Kernel& k, const Args& a) {
+             printResult(k.Show(a.empty() ? 1 : i32(a[0])));
+         }}},
+        {"main-window", {0, 0, true, [](Kernel& k, const Args&) {
+             uint32_t window = 0;
+             HRESULT hr = k.Dashport()->GetMainWindow(&window);
+             printResult(hr);
+             if (SUCCEEDED(hr)) transcript().Line("value: VT_I4 " + std::to_string(window));
+         }}},
+        {"get-item", {2, 2, true, [](Kernel& k, const Args& a) {
+             platform::Bstr item(a[0]), attr(a[1]);
+             platform::Variant value;
+             HRESULT hr = k.Support()->GetUIItemAttribute(item.get(), attr.get(), &value.get());
+             printResult(hr);
+             if (SUCCEEDED(hr)) printValue(value.get());
+         }}},
+        {"set-item", {2, 3, true, [](Kernel& k, const Args& a) {
+             platform::Variant value;
+             if (a.size() == 3) value = platform::Variant(std::string_view(a[2]));
+             setItem(k, a[0], a[1], value.get());
+         }}},
+        {"set-item-i4", {3, 3, true, [](Kernel& k, const Args& a) {
+             platform::Variant value(i32(a[2]));
+             setItem(k, a[0], a[1], value.get());
+         }}},
+        {"online", {1, 1, true, [](Kernel& k, const Args& a) {
+             EGuiOnlineState state = onlineState(a[0]);
+             k.dialer.state = state;
+             printResult(k.Support()->SetOnlineState(state));
+         }}},
+        {"update-ready", {0, 0, true, [](Kernel& k, const Args&) {
+             printResult(k.Support()->NotifyUpdateCheckReady());
+         }}},
+        {"restart-timer", {0, 0, true, [](Kernel& k, const Args&) {
+             printResult(k.Support()->RestartConnTimer());
+         }}},
+        {"user", {2, 2, false, [](Kernel& k, const Args& a) {
+             platform::Variant value{std::string_view(a[1])};
+             if (!k.users.Write(k.users.CurrentUserKey(), a[0], value.get()))
+                 transcript().Line("kernel: cannot write " + a[0]);
+         }}},
+        {"user-i4", {2, 2, false, [](Kernel& k, const Args& a) {
+             platform::Variant value(i32(a[1]));
+             if (!k.users.Write(k.users.CurrentUserKey(), a[0], value.get()))
+                 transcript().Line("kernel: cannot write " + a[0]);
+         }}},
+        {"user-del", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.users.Delete(k.users.CurrentUserKey(), a[0]);
+         }}},
+        {"dial-delay", {1, 1, false, [](Kernel& k, const Args& a) { k.dialer.dialDelayMs = u32(a[0]); }}},
+        {"dial", {0, 0, false, [](Kernel& k, const Args&) { k.Dial(); }}},
+        {"hangup", {0, 0, false, [](Kernel& k, const Args&) { k.HangUp(); }}},
+        {"advance", {1, 1, false, [](Kernel& k, const Args& a) { k.Advance(u32(a[0])); }}},
+        {"pump", {0, 0, false, [](Kernel& k, const Args&) { k.RunDue(); }}},
+        {"release", {0, 0, true, [](Kernel& k, const Args&) { k.ReleaseComponent(); }}},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::string word;
+    bool inWord = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) words.push_back(word), word.clear(), inWord = false;
+            continue;
+        }
+        if (c == '#' && !inWord) break;
+        inWord = true;
+        if (c == '\\') {
+            if (++i >= line.size()) return error = "backslash at end of line", false;
+            word += line[i];
+        } else if (c == '\'') {
+            size_t close = line.find('\'', i + 1);
+            if (close == std::string::npos) return error = "unterminated quote", false;
+            word += line.substr(i + 1, close - i - 1);
+            i = close;
+        } else if (c == '"') {
+            for (++i;; ++i) {
+                if (i >= line.size()) return error = "unterminated quote", false;
+                if (line[i] == '"') break;
+                if (line[i] == '\\' && i + 1 < line.size() &&
+                    std::string_view("\"\\$`").find(line[i + 1]) != std::string_view::npos)
+                    ++i;
+                word += line[i];
+            }
+        } else {
+            word += c;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return true;
+}
+
+int RunScript(Kernel& kernel, std::istream& script, const std::string& scriptName) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        std::vector<std::string> words;
+        std::string error;
+        auto fail = [&](const std::string& reason) {
+            std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), number, reason.c_str());
+            return 2;
+        };
+        if (!SplitWords(line, words, error)) return fail(error);
+        if (words.empty()) continue;
+        auto found = commands().find(words[0]);
+        if (found == commands().end()) return fail("unknown command: " + words[0]);
+        const Command& command = found->second;
+        Args args(words.begin() + 1, words.end());
+        if (args.size() < command.minArgs || args.size() > command.maxArgs)
+            return fail("wrong number of arguments for " + words[0]);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        transcript().Line("> " + line);
+        if (command.needsComponent && !kernel.Dashport()) {
+            transcript().Line("kernel: the component is released");
+            continue;
+        }
+        try {
+            command.run(kernel, args);
+        } catch (const ScriptError& e) {
+            return fail(e.reason);
+        }
+        if (kernel.EndRequested()) {
+            transcript().Line("kernel: end");
+            break;
+        }
+    }
+    return 0;
+}
