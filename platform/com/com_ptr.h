@@ -31,6 +31,7 @@ public:
 
     T* get() const { return object_; }
     T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
     explicit operator bool() const { return object_ != nullptr; }
     void reset() {
         if (T* old = std::exchange(object_, nullptr)) old->Release();

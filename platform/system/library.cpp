@@ -22,9 +22,10 @@ using DetachEntry = void (*)();
 // load and the last unload, as a DLL's process attach does. Recursive because an attach entry
 // may load libraries of its own.
 std::recursive_mutex loadsMutex;
+// Never destroyed: libraries held by static objects may unload while the process exits.
 std::map<void*, int>& loadCounts() {
-    static std::map<void*, int> counts;
-    return counts;
+    static auto* counts = new std::map<void*, int>;
+    return *counts;
 }
 
 // Something inside the platform library, to find its folder.

@@ -1,0 +1,396 @@
+// GUIDashport through the COM runtime: registration, creation plain and aggregated, the first
+// ShowDashport with its failure results, and the kernel-support calls.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/tests/fake_host.h"
+#include "idl/dashport.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/runtime.h"
+#include "platform/registry/registry.h"
+#include "platform/system/library.h"
+#include "platform/system/roots.h"
+
+namespace fs = std::filesystem;
+namespace reg = platform::registry;
+using platform::Bstr;
+using platform::ComPtr;
+using platform::Variant;
+
+namespace {
+
+std::string builtLibrary(const std::string& name) {
+    const char* build = std::getenv("DASHPORT_BUILD_DIR");
+    return std::string(build ? build : "build") + "/lib/" + name;
+}
+
+class ComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("dashport-component-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        platform::setRoot(root_);
+        ASSERT_EQ(platform::com::registerServer(builtLibrary("libguidashport.so")), S_OK)
+            << platform::com::lastLoadError();
+    }
+    void TearDown() override {
+        platform::setRoot({});
+        fs::remove_all(root_);
+    }
+
+    ComPtr<IUIDashport> create() {
+        ComPtr<IUIDashport> dashport;
+        EXPECT_EQ(platform::com::createInstance(CLSID_GUIDashport, nullptr, IID_IUIDashport,
+                                                dashport.outVoid()),
+                  S_OK);
+        return dashport;
+    }
+
+    fs::path root_;
+};
+
+std::string classesValue(const std::string& path, const std::string& name = "") {
+    return reg::readString(reg::Root::ClassesRoot, path, name).value_or("<missing>");
+}
+
+TEST_F(ComponentTest, RegistrationWritesTheClassTable) {
+    const std::string module = classesValue(
+        "CLSID\\{39FBCD44-4B83-11D5-8AB2-0050BF127F63}\\InprocServer32");
+    EXPECT_TRUE(fs::exists(module)) << module;
+    struct Case {
+        std::string path, name, value;
+    } cases[] = {
+        {"Guidashport.GUIDashport.1\\CLSID", "", "{39FBCD44-4B83-11D5-8AB2-0050BF127F63}"},
+        {"Guidashport.GUIDashport\\CurVer", "", "Guidashport.GUIDashport.1"},
+        {"CLSID\\{39FBCD44-4B83-11D5-8AB2-0050BF127F63}", "", "GUIDashport Class"},
+        {"CLSID\\{39FBCD44-4B83-11D5-8AB2-0050BF127F63}\\InprocServer32", "ThreadingModel",
+         "Apartment"},
+        {"CLSID\\{39FBCD44-4B83-11D5-8AB2-0050BF127F63}\\TypeLib", "",
+         "{39FBCD41-4B83-11D5-8AB2-0050BF127F63}"},
+        {"CLSID\\{39FBCD44-4B83-11D5-8AB2-0050BF127F63}\\Version", "", "1.0"},
+        {"CLSID\\{39FBCD42-4B83-11D5-8AB2-0050BF127F63}\\ProgID", "",
+         "Guidashport.ScriptCallback.1"},
+        {"CLSID\\{39FBCD42-4B83-11D5-8AB2-0050BF127F63}", "AppID",
+         "{A56C43C8-6D0E-4563-8A14-25586D6F5FD1}"},
+        {"CLSID\\{39FBCD42-4B83-11D5-8AB2-0050BF127F63}\\LocalServer32", "", module},
+        {"CLSID\\{39FBCD42-4B83-11D5-8AB2-0050BF127F63}\\ToolboxBitmap32", "", module + ", 102"},
+        {"CLSID\\{39FBCD42-4B83-11D5-8AB2-0050BF127F63}\\MiscStatus", "", "0"},
+        {"CLSID\\{39FBCD42-4B83-11D5-8AB2-0050BF127F63}\\MiscStatus\\1", "", "131473"},
+        {"CLSID\\{A3CADE0B-322E-4C55-A64E-82FAFB77D19C}\\VersionIndependentProgID", "",
+         "Guidashport.BundlePageCallback"},
+        {"CLSID\\{A3CADE0B-322E-4C55-A64E-82FAFB77D19C}\\MiscStatus\\1", "", "131473"},
+        {"TypeLib\\{39FBCD41-4B83-11D5-8AB2-0050BF127F63}\\1.0\\0\\win32", "", module},
+        {"Interface\\{39FBCD40-4B83-11D5-8AB2-0050BF127F63}", "", "IUIKernelSupport"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(classesValue(c.path, c.name), c.value) << c.path;
+    for (const char* key : {"Programmable", "Control", "Insertable"}) {
+        reg::Key k;
+        EXPECT_EQ(reg::openKey(reg::Root::ClassesRoot,
+                               std::string("CLSID\\{39FBCD42-4B83-11D5-8AB2-0050BF127F63}\\") + key, k),
+                  reg::Status::Ok)
+            << key;
+    }
+    // KeyvisualCallback has no class object and is not registered.
+    EXPECT_EQ(classesValue("CLSID\\{0484C8F1-DB2B-4744-AB57-A16B6EDDEBEE}"), "<missing>");
+}
+
+TEST_F(ComponentTest, UnregistrationRemovesEveryKey) {
+    ASSERT_EQ(platform::com::unregisterServer(builtLibrary("libguidashport.so")), S_OK);
+    for (const char* path : {"Guidashport.GUIDashport.1", "Guidashport.ScriptCallback",
+                             "CLSID\\{39FBCD44-4B83-11D5-8AB2-0050BF127F63}",
+                             "CLSID\\{A3CADE0B-322E-4C55-A64E-82FAFB77D19C}",
+                             "TypeLib\\{39FBCD41-4B83-11D5-8AB2-0050BF127F63}",
+                             "Interface\\{39FBCD43-4B83-11D5-8AB2-0050BF127F63}"}) {
+        reg::Key key;
+        EXPECT_EQ(reg::openKey(reg::Root::ClassesRoot, path, key), reg::Status::NotFound) << path;
+    }
+    ComPtr<IUIDashport> dashport;
+    EXPECT_EQ(platform::com::createInstance(CLSID_GUIDashport, nullptr, IID_IUIDashport,
+                                            dashport.outVoid()),
+              REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(ComponentTest, ServesThreeClassObjectsInOrder) {
+    platform::Library library = platform::Library::load(builtLibrary("libguidashport.so"));
+    ASSERT_TRUE(library.isLoaded());
+    using Entry = HRESULT (*)(const CLSID&, const IID&, void**);
+    auto entry = reinterpret_cast<Entry>(library.symbol("DllGetClassObject"));
+    ASSERT_NE(entry, nullptr);
+    struct Case {
+        CLSID clsid;
+        IID iid;
+    } served[] = {{CLSID_GUIDashport, IID_IUIKernelSupport},
+                  {CLSID_ScriptCallback, IID_IScriptCallback},
+                  {CLSID_BundlePageCallback, IID_IBundlePageCallback}};
+    for (const auto& c : served) {
+        ComPtr<IClassFactory> factory;
+        ASSERT_EQ(entry(c.clsid, IID_IClassFactory, factory.outVoid()), S_OK);
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(factory->CreateInstance(nullptr, c.iid, object.outVoid()), S_OK);
+        ComPtr<IUnknown> aggregated;
+        bool aggregatable = c.clsid == CLSID_GUIDashport;
+        EXPECT_EQ(factory->CreateInstance(object.get(), IID_IUnknown, aggregated.outVoid()),
+                  aggregatable ? S_OK : CLASS_E_NOAGGREGATION);
+    }
+    ComPtr<IClassFactory> none;
+    EXPECT_EQ(entry(CLSID_KeyvisualCallback, IID_IClassFactory, none.outVoid()),
+              CLASS_E_CLASSNOTAVAILABLE);
+}
+
+TEST_F(ComponentTest, PlainObjectHasOneIdentity) {
+    auto dashport = create();
+    ASSERT_TRUE(dashport);
+    ComPtr<IUIKernelSupport> support;
+    ComPtr<IDispatch> dispatch;
+    ComPtr<IUnknown> a, b;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    ASSERT_EQ(dashport.query(IID_IDispatch, dispatch), S_OK);
+    EXPECT_EQ(static_cast<void*>(dispatch.get()), static_cast<void*>(dashport.get()));
+    ASSERT_EQ(dashport.query(IID_IUnknown, a), S_OK);
+    ASSERT_EQ(support.query(IID_IUnknown, b), S_OK);
+    EXPECT_EQ(a.get(), b.get());
+}
+
+// An outer object that aggregates GUIDashport and hands out its interfaces.
+class Outer final : public IUnknown {
+public:
+    HRESULT QueryInterface(const IID& iid, void** object) override {
+        if (iid == IID_IUnknown) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        ++delegatedQueries;
+        return inner->QueryInterface(iid, object);
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    IUnknown* inner = nullptr;
+    ULONG refs = 1;
+    int delegatedQueries = 0;
+};
+
+TEST_F(ComponentTest, AggregatedObjectDelegatesToItsOuter) {
+    Outer outer;
+    ASSERT_EQ(platform::com::createInstance(CLSID_GUIDashport, &outer, IID_IUIDashport,
+                                            reinterpret_cast<void**>(&outer.inner)),
+              CLASS_E_NOAGGREGATION);
+    ASSERT_EQ(platform::com::createInstance(CLSID_GUIDashport, &outer, IID_IUnknown,
+                                            reinterpret_cast<void**>(&outer.inner)),
+              S_OK);
+    IUIDashport* dashport = nullptr;
+    ASSERT_EQ(outer.inner->QueryInterface(IID_IUIDashport, reinterpret_cast<void**>(&dashport)),
+              S_OK);
+    EXPECT_EQ(outer.refs, 2u);  // the reference went to the outer object
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(dashport->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, &outer);
+    EXPECT_EQ(outer.delegatedQueries, 0);
+    IUIKernelSupport* support = nullptr;
+    ASSERT_EQ(dashport->QueryInterface(IID_IUIKernelSupport, reinterpret_cast<void**>(&support)),
+              S_OK);
+    EXPECT_EQ(outer.delegatedQueries, 1);
+    support->Release();
+    identity->Release();
+    dashport->Release();
+    EXPECT_EQ(outer.refs, 1u);
+    EXPECT_EQ(outer.inner->Release(), 0u);
+}
+
+struct Host {
+    fake::Kernel kernel;
+    fake::Profile profile;
+    fake::Dialer dialer;
+    fake::AutoDialer autoDialer;
+
+    // The kernel hands over one reference to each of the three device objects.
+    HRESULT show(IUIDashport& dashport, int32_t top = 1) {
+        profile.AddRef();
+        dialer.AddRef();
+        autoDialer.AddRef();
+        return dashport.ShowDashport(&kernel, &profile, &dialer, &autoDialer, top);
+    }
+};
+
+TEST_F(ComponentTest, FirstShowHoldsTheHostObjectsAndReleasesWhatItWasHanded) {
+    Host host;
+    {
+        auto dashport = create();
+        EXPECT_EQ(host.show(*dashport), S_OK);
+        EXPECT_EQ(host.kernel.getSettingsCalls, 1);
+        // Held besides the test's own reference; the handed ones were released.
+        EXPECT_GE(host.kernel.refs, 2u);
+        EXPECT_GE(host.profile.refs, 2u);
+        EXPECT_GE(host.dialer.refs, 2u);
+        EXPECT_GE(host.autoDialer.refs, 2u);
+        EXPECT_GE(host.kernel.settings.refs, 2u);
+        uint32_t window = 123;
+        EXPECT_EQ(dashport->GetMainWindow(&window), E_FAIL);
+        EXPECT_EQ(window, 123u);
+    }
+    for (ULONG refs : {host.kernel.refs.load(), host.profile.refs.load(), host.dialer.refs.load(),
+                       host.autoDialer.refs.load(), host.kernel.settings.refs.load()})
+        EXPECT_EQ(refs, 1u);
+}
+
+TEST_F(ComponentTest, ShowFailsWithoutTheKernelInterfaceAndTouchesNothing) {
+    Host host;
+    host.kernel.refuse = true;
+    auto dashport = create();
+    EXPECT_EQ(host.show(*dashport), E_FAIL);
+    EXPECT_EQ(host.kernel.getSettingsCalls, 0);
+    EXPECT_EQ(host.profile.refs, 2u);  // the handed references were not taken
+}
+
+TEST_F(ComponentTest, AFailedDeviceQuerySkipsTheLaterOnesButReleasesAll) {
+    Host host;
+    host.dialer.refuse = true;
+    auto dashport = create();
+    EXPECT_EQ(host.show(*dashport), S_OK);
+    EXPECT_GE(host.profile.refs, 2u);     // held
+    EXPECT_EQ(host.dialer.refs, 1u);      // refused, released
+    EXPECT_EQ(host.autoDialer.refs, 1u);  // skipped, released
+}
+
+TEST_F(ComponentTest, FailedSettingsReadFailsTheShowAfterReleasing) {
+    Host host;
+    host.kernel.failGetSettings = true;
+    auto dashport = create();
+    EXPECT_EQ(host.show(*dashport), E_FAIL);
+    EXPECT_GE(host.profile.refs, 2u);  // the device objects are held all the same
+    EXPECT_GE(host.autoDialer.refs, 2u);
+
+    host.kernel.failGetSettings = false;
+    host.kernel.settings.refuse = true;
+    auto second = create();
+    EXPECT_EQ(host.show(*second), E_FAIL);
+    EXPECT_EQ(host.kernel.settings.refs, 1u);  // the returned object was released
+}
+
+struct ItemCase {
+    const char* path;
+    const char* attribute;
+    HRESULT result;
+    const char* value;  // described value after the call; the value starts as VT_I4 7
+};
+
+TEST_F(ComponentTest, ReadsItemAttributes) {
+    auto dashport = create();
+    ComPtr<IUIKernelSupport> support;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    const ItemCase cases[] = {
+        {"dashport.statusbar.clock", "enable", S_OK, "VT_BSTR \"\""},
+        {"dashport.statusbar.clock", "text", S_OK, "VT_BSTR \"\""},
+        {"dashport..statusbar.clock.", "text", S_OK, "VT_BSTR \"\""},
+        {"dashport.statusbar", "text", hresult(0x80040701), "VT_I4 7"},
+        {"dashport.statusbar.Clock", "text", hresult(0x80040701), "VT_I4 7"},
+        {"dashport.statusbar.clock.x", "text", hresult(0x80040701), "VT_I4 7"},
+        {"Dashport.menu.x", "text", hresult(0x80040701), "VT_I4 7"},
+        {"dashport.statusbar.clock", "Text", hresult(0x80040702), "VT_I4 7"},
+        {"pilot.statusbar.clock", "text", S_OK, "VT_I4 7"},
+        {"dashport.client.anything", "hide", S_OK, "VT_EMPTY"},
+        {"dashport.menu.internet", "check", S_OK, "VT_EMPTY"},
+        {"dashport.notifier.news", "text", S_OK, "VT_EMPTY"},
+    };
+    for (const auto& c : cases) {
+        Variant value(7);
+        Bstr item(c.path), attribute(c.attribute);
+        EXPECT_EQ(support->GetUIItemAttribute(item.get(), attribute.get(), &value.get()), c.result)
+            << c.path << " " << c.attribute;
+        EXPECT_EQ(platform::describeVariant(value.get()), c.value) << c.path << " " << c.attribute;
+    }
+}
+
+TEST_F(ComponentTest, WritesItemAttributes) {
+    Host host;
+    auto dashport = create();
+    ASSERT_EQ(host.show(*dashport), S_OK);
+    ComPtr<IUIKernelSupport> support;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    const ItemCase cases[] = {
+        // The notifier area takes any attribute text, whatever the root.
+        {"pilot.notifier.news", "anything", S_OK, ""},
+        {"dashport.notifier.news", "", S_OK, ""},
+        {"pilot.menu.internet", "enable", S_OK, ""},
+        {"pilot.menu.internet", "bogus", hresult(0x80040702), ""},
+        {"dashport.statusbar.help", "text", S_OK, ""},
+        {"dashport.statusbar.uprof", "hide", S_OK, ""},
+        {"dashport.statusbar", "text", hresult(0x80040701), ""},
+        {"dashport.client.x", "show", S_OK, ""},
+    };
+    for (const auto& c : cases) {
+        Variant value(std::string_view("text"));
+        Bstr item(c.path), attribute(c.attribute);
+        EXPECT_EQ(support->SetUIItemAttribute(item.get(), attribute.get(), value.get()), c.result)
+            << c.path << " " << c.attribute;
+    }
+    EXPECT_EQ(host.autoDialer.stateCalls, 0);
+    Bstr item("dashport.menu.whatever"), status("status");
+    EXPECT_EQ(support->SetUIItemAttribute(item.get(), status.get(), Variant().get()), S_OK);
+    EXPECT_EQ(host.autoDialer.stateCalls, 1);  // the automatic dialer is asked for its state
+}
+
+TEST_F(ComponentTest, KernelSupportCallsSucceed) {
+    auto dashport = create();
+    ComPtr<IUIKernelSupport> support;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    EXPECT_EQ(support->SetOnlineState(EGUI_ONLINE), S_OK);
+    EXPECT_EQ(support->NotifyUpdateCheckReady(), S_OK);
+    EXPECT_EQ(support->RestartConnTimer(), S_OK);
+}
+
+TEST_F(ComponentTest, ScriptsReachTheObjectByName) {
+    auto dashport = create();
+    ComPtr<IDispatch> dispatch;
+    ASSERT_EQ(dashport.query(IID_IDispatch, dispatch), S_OK);
+    char16_t name[] = u"getmainwindow";
+    char16_t* names[] = {name};
+    DISPID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, kFirstMethodDispid + 1);
+    DISPPARAMS none{};
+    Variant result;
+    EXPECT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, &result.get(), nullptr,
+                               nullptr),
+              E_FAIL);  // no window yet
+
+    ComPtr<IUIKernelSupport> support;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    VARIANT args[2]{};  // reverse order: attribute, item
+    args[0].vt = VT_BSTR;
+    args[0].bstrVal = platform::allocBstr("text");
+    args[1].vt = VT_BSTR;
+    args[1].bstrVal = platform::allocBstr("dashport.statusbar.clock");
+    DISPPARAMS params{args, nullptr, 2, 0};
+    EXPECT_EQ(support->Invoke(kFirstMethodDispid, IID_NULL, 0, DISPATCH_METHOD, &params,
+                              &result.get(), nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(platform::describeVariant(result.get()), "VT_BSTR \"\"");
+    platform::variantClear(args[0]);
+    platform::variantClear(args[1]);
+}
+
+TEST(ComponentLoad, RefusesToLoadWithoutItsResourceLibrary) {
+    fs::path folder = fs::temp_directory_path() / ("dashport-load-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(builtLibrary("libguidashport.so"), folder / "libguidashport.so");
+    std::string error;
+    platform::Library alone = platform::Library::load((folder / "libguidashport.so").string(), &error);
+    EXPECT_FALSE(alone.isLoaded());
+    EXPECT_FALSE(error.empty());
+
+    fs::copy_file(builtLibrary("guidp_res.so"), folder / "guidp_res.so");
+    platform::Library withResources =
+        platform::Library::load((folder / "libguidashport.so").string(), &error);
+    EXPECT_TRUE(withResources.isLoaded()) << error;
+    withResources.unload();
+    fs::remove_all(folder);
+}
+
+}  // namespace
