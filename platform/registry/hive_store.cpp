@@ -42,8 +42,7 @@ private:
 };
 
 std::string describe(const fs::path& file, std::string_view what, int error) {
-    return file.string() + ": " + std::string(what) + ": " +
-           std::generic_category().message(error);
+    return file.string() + ": " + std::string(what) + ": " + std::generic_category().message(error);
 }
 
 enum class ReadResult { Ok, Missing, Failed };

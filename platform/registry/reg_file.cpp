@@ -162,18 +162,21 @@ private:
             value.type = ValueType::Binary;
             return parseHexBytes(rest.substr(4), value.data);
         }
-        if (startsWithNoCase(rest, "hex(")) {
-            size_t close = rest.find(')');
-            uint32_t type = 0;
-            if (close == std::string_view::npos || !parseHexNumber(rest.substr(4, close - 4), type) ||
-                rest.substr(close + 1, 1) != ":") {
-                return fail("bad value type; expected hex(n): with n in hex");
-            }
-            value.type = static_cast<ValueType>(type);
-            return parseHexBytes(rest.substr(close + 2), value.data);
-        }
+        if (startsWithNoCase(rest, "hex(")) return parseTypedHex(rest, value);
         if (rest.starts_with('-')) return fail("removing values (\"=-\") is not supported");
         return fail("unknown value data; expected \"text\", dword:, hex: or hex(n):");
+    }
+
+    // hex(n):bytes, n being the value type in hex.
+    bool parseTypedHex(std::string_view rest, Value& value) {
+        size_t close = rest.find(')');
+        uint32_t type = 0;
+        if (close == std::string_view::npos || !parseHexNumber(rest.substr(4, close - 4), type) ||
+            rest.substr(close + 1, 1) != ":") {
+            return fail("bad value type; expected hex(n): with n in hex");
+        }
+        value.type = static_cast<ValueType>(type);
+        return parseHexBytes(rest.substr(close + 2), value.data);
     }
 
     // Comma-separated bytes; a trailing "\" continues them on the next line.

@@ -25,8 +25,7 @@ struct RegFileError {
 // Parses hive text whose sections must lie below `rootName` ("HKEY_LOCAL_MACHINE"). Accepts LF
 // and CRLF line ends. Text that is empty or only white space is an empty hive. On failure
 // returns false with the line and reason in `error`; `out` is then incomplete.
-bool parseRegFile(std::string_view text, std::string_view rootName, Hive& out,
-                  RegFileError& error);
+bool parseRegFile(std::string_view text, std::string_view rootName, Hive& out, RegFileError& error);
 
 // Every key, also empty ones, parents before children, in creation order; LF line ends.
 // Parsing the result gives back the same hive.

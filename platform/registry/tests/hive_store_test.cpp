@@ -79,8 +79,8 @@ TEST_F(HiveFile, ReplacementIsAtomicAndLeavesNoTemporaryFiles) {
             }
             const KeyNode* software = hive.find({"Software"});
             const Value* payload = software ? software->findValue("Payload") : nullptr;
-            if (payload && (payload->data.size() != 4096 ||
-                            payload->data.front() != payload->data.back())) {
+            if (payload &&
+                (payload->data.size() != 4096 || payload->data.front() != payload->data.back())) {
                 failure = "torn payload";
             }
             ++snapshots;

@@ -19,7 +19,8 @@ const std::string kHead =
     "; hex(2) and hex(7) data hold UTF-8 text, not the UTF-16LE of Windows exports.\n\n";
 
 // Every value type and form the writer produces, as it produces them.
-const std::string kCanonical = kHead +
+const std::string kCanonical =
+    kHead +
     "[HKEY_LOCAL_MACHINE]\n"
     "\"AtRoot\"=\"yes\"\n"
     "\n"
@@ -29,7 +30,7 @@ const std::string kCanonical = kHead +
     "@=\"default value\"\n"
     "\"Path\"=\"C:\\\\Programme\\\\Orvanto \\\"5\\\"\"\n"
     "\"Empty\"=\"\"\n"
-    "\"Oberfl\xC3\xA4" "che\"=\"gr\xC3\xBC\xC3\x9F" "e\"\n"
+    "\"Oberfläche\"=\"grüße\"\n"
     "\"Count\"=dword:0000000a\n"
     "\"Max\"=dword:ffffffff\n"
     "\"Bytes\"=hex:01,02,ff\n"
@@ -74,7 +75,7 @@ TEST(RegFile, ReadsEveryValueType) {
         {"", Value::string("default value")},
         {"Path", Value::string("C:\\Programme\\Orvanto \"5\"")},
         {"Empty", Value::string("")},
-        {"Oberfl\xC3\xA4" "che", Value::string("gr\xC3\xBC\xC3\x9F" "e")},
+        {"Oberfläche", Value::string("grüße")},
         {"Count", Value::dword(10)},
         {"Max", Value::dword(0xffffffff)},
         {"Bytes", Value::binary({1, 2, 0xff})},
@@ -229,8 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"after backslash", kKey + "\"A\"=hex:01,\\ 02\n", 4, "after \"\\\""},
         BadCase{"bad continuation", kKey + "\"A\"=hex:01,\\\n  02,\\\n  zz\n", 6, "bad hex byte"},
         BadCase{"continues past end", kKey + "\"A\"=hex:01,\\\n", 4, "past the end"},
-        BadCase{"crlf", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE]\r\n"
-                        "\"A\"=dword:1\r\nx\r\n", 5, "unrecognised line"},
+        BadCase{"crlf",
+                "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE]\r\n"
+                "\"A\"=dword:1\r\nx\r\n",
+                5, "unrecognised line"},
         BadCase{"too deep", deepKey(), 4, "512 levels"}),
     [](const auto& info) {
         std::string name = info.param.what;

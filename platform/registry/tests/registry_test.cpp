@@ -106,12 +106,12 @@ TEST_F(Registry, MissingKeysAndValuesAreNotFound) {
 
 TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase) {
     Key key;
-    ASSERT_EQ(createKey(kLM, "Software\\Orvanto\\Oberfl\xC3\xA4" "che", key), Status::Ok);
+    ASSERT_EQ(createKey(kLM, "Software\\Orvanto\\Oberfläche", key), Status::Ok);
     ASSERT_EQ(setValue(key, "InstDir", Value::string("one")), Status::Ok);
 
     Key same;
-    ASSERT_EQ(openKey(kLM, "SOFTWARE\\orvanto\\OBERFL\xC3\x84" "CHE", same), Status::Ok);
-    EXPECT_EQ(same.path(), "Software\\Orvanto\\Oberfl\xC3\xA4" "che");
+    ASSERT_EQ(openKey(kLM, "SOFTWARE\\orvanto\\OBERFLÄCHE", same), Status::Ok);
+    EXPECT_EQ(same.path(), "Software\\Orvanto\\Oberfläche");
     ASSERT_EQ(createKey(kLM, "software\\ORVANTO", same), Status::Ok);
     EXPECT_EQ(same.path(), "Software\\Orvanto");
 
@@ -119,9 +119,9 @@ TEST_F(Registry, NamesCompareWithoutCaseAndKeepTheirCase) {
     Names names;
     ASSERT_EQ(valueNames(key, names), Status::Ok);
     EXPECT_EQ(names, Names{"InstDir"});
-    EXPECT_EQ(readString(kLM, "software\\orvanto\\oberfl\xC3\xA4" "che", "instdir"), "two");
+    EXPECT_EQ(readString(kLM, "software\\orvanto\\oberfläche", "instdir"), "two");
     ASSERT_EQ(subKeyNames(same, names), Status::Ok);
-    EXPECT_EQ(names, Names{"Oberfl\xC3\xA4" "che"});
+    EXPECT_EQ(names, Names{"Oberfläche"});
 }
 
 TEST_F(Registry, PathsIgnoreEmptyComponentsAndKeepDotNames) {
