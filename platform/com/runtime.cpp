@@ -1,7 +1,10 @@
 #include "platform/com/runtime.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/registry/registry.h"
 #include "platform/system/library.h"
@@ -11,32 +14,39 @@ namespace {
 
 using GetClassObjectEntry = HRESULT (*)(const CLSID&, const IID&, void**);
 using PlainEntry = HRESULT (*)();
+using ServerPtr = std::shared_ptr<Library>;
 
+// Loaded servers by path. A caller keeps its server alive by holding the pointer, so no
+// library goes away under a running call. Libraries load and unload outside the lock, because
+// their attach and detach entries may themselves create objects.
 std::mutex serversMutex;
-// Servers stay loaded for the life of the process unless freeUnusedLibraries lets them go;
-// the table is never destroyed, so no library is unloaded while static objects tear down.
-std::map<std::string, Library>& loadedServers() {
-    static auto* servers = new std::map<std::string, Library>;
+std::map<std::string, ServerPtr>& loadedServers() {
+    // Never destroyed: no library is unloaded while static objects tear down.
+    static auto* servers = new std::map<std::string, ServerPtr>;
     return *servers;
 }
 thread_local std::string loadError;
 
 // The loaded server at `path`, loading it on first use; null with loadError set on failure.
-Library* serverLibrary(const std::string& path) {
-    std::lock_guard lock(serversMutex);
-    auto& servers = loadedServers();
-    if (auto found = servers.find(path); found != servers.end()) return &found->second;
+ServerPtr serverLibrary(const std::string& path) {
+    {
+        std::lock_guard lock(serversMutex);
+        auto& servers = loadedServers();
+        if (auto found = servers.find(path); found != servers.end()) return found->second;
+    }
     std::string error;
-    Library library = Library::load(path, &error);
-    if (!library.isLoaded()) {
+    auto library = std::make_shared<Library>(Library::load(path, &error));
+    if (!library->isLoaded()) {
         loadError = path + ": " + error;
         return nullptr;
     }
-    return &servers.emplace(path, std::move(library)).first->second;
+    std::lock_guard lock(serversMutex);
+    // Another thread may have loaded it meanwhile; the first one stays.
+    return loadedServers().emplace(path, std::move(library)).first->second;
 }
 
 HRESULT runEntry(const std::string& libraryPath, const char* entry) {
-    Library* library = serverLibrary(libraryPath);
+    ServerPtr library = serverLibrary(libraryPath);
     if (!library) return CO_E_DLLNOTFOUND;
     auto function = reinterpret_cast<PlainEntry>(library->symbol(entry));
     if (!function) {
@@ -54,7 +64,7 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object) {
     auto path = registry::readString(registry::Root::ClassesRoot,
                                      "CLSID\\" + formatGuid(clsid) + "\\InprocServer32", "");
     if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
-    Library* library = serverLibrary(*path);
+    ServerPtr library = serverLibrary(*path);
     if (!library) return CO_E_DLLNOTFOUND;
     auto entry = reinterpret_cast<GetClassObjectEntry>(library->symbol("DllGetClassObject"));
     if (!entry) {
@@ -84,15 +94,21 @@ HRESULT unregisterServer(const std::string& libraryPath) {
 }
 
 void freeUnusedLibraries() {
-    std::lock_guard lock(serversMutex);
-    auto& servers = loadedServers();
-    for (auto it = servers.begin(); it != servers.end();) {
-        auto canUnload = reinterpret_cast<PlainEntry>(it->second.symbol("DllCanUnloadNow"));
-        if (canUnload && canUnload() == S_OK)
-            it = servers.erase(it);
-        else
-            ++it;
+    std::map<std::string, ServerPtr> servers;
+    {
+        std::lock_guard lock(serversMutex);
+        servers = loadedServers();
     }
+    std::vector<ServerPtr> unused;
+    for (const auto& [path, library] : servers) {
+        auto canUnload = reinterpret_cast<PlainEntry>(library->symbol("DllCanUnloadNow"));
+        if (canUnload && canUnload() == S_OK) unused.push_back(library);
+    }
+    std::lock_guard lock(serversMutex);
+    std::erase_if(loadedServers(), [&](const auto& entry) {
+        return std::find(unused.begin(), unused.end(), entry.second) != unused.end();
+    });
+    // The libraries unload when `unused` and `servers` let go, after the lock.
 }
 
 size_t loadedServerCount() {

@@ -9,15 +9,17 @@
 namespace platform {
 namespace {
 
+// The whole text must be the number: a zero inside a BSTR does not end it.
 bool parseI4(const std::string& text, int32_t& out) {
     const char* begin = text.c_str();
+    const char* const last = text.c_str() + text.size();
     while (*begin == ' ' || *begin == '\t') ++begin;
     if (!*begin) return false;
     char* end = nullptr;
     errno = 0;
     long long value = std::strtoll(begin, &end, 10);
     while (*end == ' ' || *end == '\t') ++end;
-    if (*end || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+    if (end != last || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
     out = static_cast<int32_t>(value);
     return true;
 }

@@ -63,7 +63,8 @@ char32_t foldCase(char32_t cp) {
     if (cp >= 'A' && cp <= 'Z') return cp + 32;
     if (cp < 0xC0) return cp;
     if (cp <= 0xDE && cp != 0xD7) return cp + 0x20;
-    if (cp >= 0x100 && cp <= 0x137 && cp % 2 == 0) return cp + 1;
+    // U+0130 (capital I with dot) has no simple lower case of its own; U+0131 is another letter.
+    if (cp >= 0x100 && cp <= 0x137 && cp % 2 == 0 && cp != 0x130) return cp + 1;
     if (cp >= 0x139 && cp <= 0x148 && cp % 2 == 1) return cp + 1;
     if (cp >= 0x14A && cp <= 0x177 && cp % 2 == 0) return cp + 1;
     if (cp == 0x178) return 0xFF;
