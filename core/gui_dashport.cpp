@@ -2,10 +2,17 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/strings/bstr.h"
+#include "support/settings_key.h"
+#include "support/skin_files.h"
+#include "support/trace_channel.h"
+#include "support/trace_logger.h"
 
 using platform::ComPtr;
 
 namespace {
+
+// The base suite whose settings configure the trace.
+constexpr const char* kBaseSuiteName = "Tamsuite";
 
 // Queries `object` for an interface, holding the result in `held`.
 template <typename T>
@@ -20,9 +27,22 @@ void release(IUnknown* object) {
 
 }  // namespace
 
-HRESULT GUIDashport::finalConstruct() { return S_OK; }
+HRESULT GUIDashport::finalConstruct() {
+    // The configured logger replaces the debugger-only one (or an earlier component's), which
+    // is deleted here; from now on traces reach the trace file.
+    InstallTraceLogger(std::make_unique<CVexaLogger>(kComponentOberflaeche, kBaseSuiteName));
 
-void GUIDashport::finalRelease() {}
+    SkinFiles& skin = SkinFiles::Instance();
+    skin.Init("standard");
+    skin.Load("");
+
+    return S_OK;
+}
+
+void GUIDashport::finalRelease() {
+    // The main window goes before the logger, so that its last traces are written.
+    ShutdownTraceLogger();
+}
 
 void* GUIDashport::findInterface(const IID& iid) {
     if (iid == IID_IUIDashport || iid == IID_IDispatch) return static_cast<IUIDashport*>(this);

@@ -8,6 +8,8 @@
 #include "core/script_callback.h"
 #include "platform/com/object.h"
 #include "platform/system/library.h"
+#include "support/trace_channel.h"
+#include "support/trace_logger.h"
 
 namespace {
 
@@ -15,7 +17,12 @@ platform::ModuleCounter module;
 
 }  // namespace
 
-extern "C" int DashportProcessAttach() { return LoadResourceModule() ? 1 : 0; }
+extern "C" int DashportProcessAttach() {
+    if (!LoadResourceModule()) return 0;
+    // Traces go to the debugger until the component object installs the configured logger.
+    InstallTraceLogger(std::make_unique<TraceLogger>());
+    return 1;
+}
 
 extern "C" void DashportProcessDetach() { UnloadResourceModule(); }
 

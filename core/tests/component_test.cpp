@@ -11,6 +11,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/runtime.h"
 #include "platform/registry/registry.h"
+#include "platform/system/debug_output.h"
 #include "platform/system/library.h"
 #include "platform/system/roots.h"
 
@@ -380,10 +381,17 @@ TEST(ComponentLoad, RefusesToLoadWithoutItsResourceLibrary) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy_file(builtLibrary("libguidashport.so"), folder / "libguidashport.so");
-    std::string error;
+    std::string error, debugText;
+    platform::setDebugOutputCapture([&](std::string_view text) { debugText += text; });
     platform::Library alone = platform::Library::load((folder / "libguidashport.so").string(), &error);
+    platform::setDebugOutputCapture(nullptr);
     EXPECT_FALSE(alone.isLoaded());
     EXPECT_FALSE(error.empty());
+    // The component's own text names the library it misses.
+    EXPECT_NE(debugText.find("Die Resourcen-DLL " + (folder / "guidp_res.so").string() +
+                             " kann nicht geladen werden."),
+              std::string::npos)
+        << debugText;
 
     fs::copy_file(builtLibrary("guidp_res.so"), folder / "guidp_res.so");
     platform::Library withResources =

@@ -1,2 +1,0 @@
-// Resource-only library of the component. The marker lets tools recognise it.
-extern "C" const char DashportResourceLibrary[] = "guidp_res";

@@ -1,0 +1,80 @@
+#pragma once
+// Identifiers of the resources in guidp_res.so. The component and the resource scripts share
+// them; the numbers are fixed by what the component asks for. gui_res.so holds named bitmaps
+// only, so it needs none of these.
+
+// Texts
+#define IDS_WINDOW_TITLE_INITIAL 128
+#define IDS_MENU_ACCESS_PROFILES 40002
+#define IDS_MENU_USERS 40004
+#define IDS_MENU_CONNECTION 40005
+#define IDS_APP_TITLE 40006
+#define IDS_AUTODIAL_ERROR_MESSAGE 40012
+#define IDS_AUTODIAL_ERROR_TITLE 40013
+#define IDS_ONLINE_HELP_TITLE 40014
+#define IDS_ONLINE_HELP_MESSAGE 40015
+#define IDS_BUTTONS_YES_NO 40016
+#define IDS_BUTTONS_OK 40017
+#define IDS_BUTTONS_CLOSE 40018
+#define IDS_DISCONNECT_BUTTON 40020
+#define IDS_CONNECT_BUTTON 40021
+#define IDS_NO_ADDITIONAL_SOFTWARE 40025
+#define IDS_INFO_PAGE_UNVERIFIED 40026
+#define IDS_MESSENGER_MISSING 40036
+#define IDS_CONFIRM_SETUP 40037
+#define IDS_SETUP_NOT_NOW 40038
+#define IDS_ABOUT_TEXT 40039
+
+// Menu, accelerators and icon of the main window
+#define IDR_MAINFRAME 128
+
+// Dialog templates and their controls
+#define IDD_ABOUT 100
+#define IDD_MESSAGE 103
+#define IDD_INFO 236
+#define IDD_SOFTWARE 243
+#define IDC_ABOUT_TEXT 1000
+#define IDC_INFO_BROWSER 1001
+
+// Bitmaps
+#define IDB_CONNECTION_DIALUP_IDLE 225
+#define IDB_CONNECTION_DIALUP_ACTIVE 226
+#define IDB_CONNECTION_OTHER_IDLE 227
+#define IDB_CONNECTION_OTHER_ACTIVE 228
+#define IDB_CONNECTION_MASK 230
+#define IDB_SPLASH 242
+
+// Menu entries that run a command of the layout page named by the entry's text
+#define ID_APP_INTERNET 32001
+#define ID_APP_EMAIL 32002
+#define ID_APP_PHOTO 32003
+#define ID_APP_MESSENGER 32004
+#define ID_APP_SMS 32005
+#define ID_APP_SOFTWARE 32006
+#define ID_NEWSTICKER 32013
+
+// Internal commands
+#define ID_HELP_SHOW 0x8016
+#define ID_APP_EXIT 0x8017
+#define ID_APP_ABOUT 0x8018
+#define ID_SETTINGS 0x8019
+#define ID_PROFILES_EDIT 0x801A
+#define ID_CONNECT 0x801B
+#define ID_HANGUP 0x801C
+#define ID_DEVICE_SELECT 0x801D
+#define ID_USER_SWITCH 0x801E
+#define ID_SHOW_INFO_PAGE 0x8022
+#define ID_HELP_FILE 0x8023
+#define ID_OPTIONS_ACCOUNT 0x9006
+#define ID_OPTIONS_UPDATES 0x9008
+#define ID_OPTIONS_MODEM 0x9009
+#define ID_OPTIONS_NETWORK 0x900A
+#define ID_OPTIONS_PROXY 0x900B
+#define ID_AUTODIAL_TOGGLE 0x900D
+#define ID_AUTODIAL_PAUSE 0x900E
+#define ID_OPTIONS_PRIVACY 0x9010
+#define ID_HOTLINE_INFO 0x9011
+#define ID_OPTIONS_GENERAL 0x9013
+#define ID_OPTIONS_SECURITY 0x9014
+#define ID_OPTIONS_PARENTAL 0x9015
+#define ID_PROFILES_REFRESH 0x9021
