@@ -105,8 +105,8 @@ bool copyPixels(HDC dest, HDC source, const Copy& copy, DWORD rop,
         sourcePixels.emplace(*from, copy.sourceX, copy.sourceY, copy.sourceWidth,
                              copy.sourceHeight);
     }
-    const std::optional<uint32_t> keyPixel =
-        key ? std::optional<uint32_t>(detail::pixelOf(*key)) : std::nullopt;
+    const bool keyed = key.has_value();
+    const uint32_t keyPixel = keyed ? detail::pixelOf(*key) : 0;
     const detail::Brush& brush = *target->brush;
     const int64_t left = int64_t{copy.x} + target->origin.x;
     const int64_t top = int64_t{copy.y} + target->origin.y;
@@ -122,7 +122,7 @@ bool copyPixels(HDC dest, HDC source, const Copy& copy, DWORD rop,
             if (sourcePixels) {
                 const int64_t i = detail::nearestSource(x - left, copy.sourceWidth, copy.width);
                 const std::optional<uint32_t> pixel = sourcePixels->at(i, j);
-                if (!pixel || pixel == keyPixel) continue;
+                if (!pixel || (keyed && *pixel == keyPixel)) continue;
                 sourcePixel = *pixel;
             }
             if (operation->usesPattern) {

@@ -6,6 +6,12 @@
 #include "platform/resources/formats.h"
 #include "tools/rc/byte_writer.h"
 
+// g++ 12 at -O2 warns that moving a ResourceId holding a number may read the string
+// alternative's length (a known false positive with std::variant and std::string).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace rc {
 namespace {
 
