@@ -19,14 +19,19 @@ NameOrOrdinal readNameOrOrdinal(ByteReader& reader) {
         result.isOrdinal = true;
         result.ordinal = reader.u16();
     } else if (first != 0) {
-        result.text = toUtf8(std::u16string(1, static_cast<char16_t>(first)) + reader.utf16z());
+        std::u16string text(1, static_cast<char16_t>(first));
+        text += reader.utf16z();
+        result.text = toUtf8(text);
     }
     return result;
 }
 
 // Ordinals read as "#128", the Windows spelling of a number where a name is expected.
 std::string asText(const NameOrOrdinal& value) {
-    return value.isOrdinal ? "#" + std::to_string(value.ordinal) : value.text;
+    if (!value.isOrdinal) return value.text;
+    std::string text = "#";
+    text += std::to_string(value.ordinal);
+    return text;
 }
 
 std::string className(const NameOrOrdinal& value) {
