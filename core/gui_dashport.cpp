@@ -1,7 +1,9 @@
 #include "core/gui_dashport.h"
 
+#include "core/window_messages.h"
 #include "platform/com/com_ptr.h"
 #include "platform/strings/bstr.h"
+#include "platform/user/messaging.h"
 #include "support/settings_key.h"
 #include "support/skin_files.h"
 #include "support/trace_channel.h"
@@ -41,6 +43,7 @@ HRESULT GUIDashport::finalConstruct() {
 
 void GUIDashport::finalRelease() {
     // The main window goes before the logger, so that its last traces are written.
+    window_.Destroy();
     ShutdownTraceLogger();
 }
 
@@ -77,10 +80,7 @@ HRESULT GUIDashport::ReadSettingsStore() {
 
 HRESULT GUIDashport::ShowDashport(IUnknown* kernel, IUnknown* accmodeProf, IUnknown* dialer,
                                   IUnknown* autodialer, int32_t topWindow) {
-    if (window_.Exists()) {
-        // Bringing an existing window to the front comes with the window itself.
-        return S_OK;
-    }
+    if (window_.Exists()) return ShowAgain(kernel, accmodeProf, dialer);
     HostObjects& host = window_.Host();
     if (FAILED(queryInto(kernel, IID_IKernel, host.kernel))) return E_FAIL;
     TakeHostObjects(accmodeProf, dialer, autodialer);
@@ -91,7 +91,25 @@ HRESULT GUIDashport::ShowDashport(IUnknown* kernel, IUnknown* accmodeProf, IUnkn
     window_.Menus().Attach(host.settings, host.accessProfile, host.autoDialer, &window_.Status(),
                            host.userKey);
     window_.Info().Attach(host.settings, host.userKey);
-    return FAILED(settingsRead) ? E_FAIL : S_OK;
+    if (FAILED(settingsRead)) return E_FAIL;
+    return window_.Create() ? S_OK : E_FAIL;
+}
+
+// The window exists already: it comes to the front where it is, and the kernel learns that it
+// is shown. The kernel's references of this call are released; the automatic dialer's is not
+// taken over on a repeated call.
+HRESULT GUIDashport::ShowAgain(IUnknown* kernel, IUnknown* accmodeProf, IUnknown* dialer) {
+    window_.BringToFront();
+    ComPtr<IKernel> asked;
+    if (SUCCEEDED(queryInto(kernel, IID_IKernel, asked))) {
+        platform::Variant zero(0);
+        asked->Notify(kNotifyWindowShown, zero.get());
+    }
+    asked.reset();
+    release(kernel);
+    release(accmodeProf);
+    release(dialer);
+    return S_OK;
 }
 
 HRESULT GUIDashport::GetMainWindow(uint32_t* hWnd) {
@@ -167,7 +185,9 @@ HRESULT GUIDashport::SetOnlineState(EGuiOnlineState onlState) {
 }
 
 HRESULT GUIDashport::NotifyUpdateCheckReady() {
-    // Posted to the window, which checks the pushed information later; no window, no message.
+    // The window checks the pushed information later; no window, no message.
+    if (window_.Exists())
+        platform::user::postMessage(window_.Window(), kUpdateCheckReadyMessage, 0, 0);
     return S_OK;
 }
 

@@ -15,7 +15,7 @@ class GUIDashport final : public platform::ComObjectRoot,
                           public platform::DispatchImpl<IUIKernelSupport, GUIDashport> {
 public:
     GUIDashport(IUnknown* outer, platform::ModuleCounter& module)
-        : ComObjectRoot(outer, module) {}
+        : ComObjectRoot(outer, module), window_(&module) {}
 
     HRESULT finalConstruct();
 
@@ -49,6 +49,7 @@ private:
 
     void TakeHostObjects(IUnknown* accmodeProf, IUnknown* dialer, IUnknown* autodialer);
     HRESULT ReadSettingsStore();
+    HRESULT ShowAgain(IUnknown* kernel, IUnknown* accmodeProf, IUnknown* dialer);
     void ApplyStatusField(StatusField field, ItemAttribute attribute, const VARIANT& value);
 
     MainWindow window_;

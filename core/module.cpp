@@ -6,6 +6,7 @@
 #include "core/registration.h"
 #include "core/resource_module.h"
 #include "core/script_callback.h"
+#include "core/window_classes.h"
 #include "platform/com/object.h"
 #include "platform/system/library.h"
 #include "support/trace_channel.h"
@@ -24,7 +25,11 @@ extern "C" int DashportProcessAttach() {
     return 1;
 }
 
-extern "C" void DashportProcessDetach() { UnloadResourceModule(); }
+extern "C" void DashportProcessDetach() {
+    // The window procedures go with the library.
+    UnregisterWindowClasses();
+    UnloadResourceModule();
+}
 
 extern "C" HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
     static platform::ClassFactory<GUIDashport, true> dashportFactory(module);

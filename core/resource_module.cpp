@@ -24,8 +24,12 @@ std::string MissingResourcesMessage(const std::string& path) {
 }  // namespace
 
 bool LoadResourceModule() {
-    const std::string path =
-        platform::moduleFolder(reinterpret_cast<const void*>(&LoadResourceModule)) + "guidp_res.so";
+    return LoadResourceModuleFrom(
+        platform::moduleFolder(reinterpret_cast<const void*>(&LoadResourceModule)) +
+        "guidp_res.so");
+}
+
+bool LoadResourceModuleFrom(const std::string& path) {
     std::string error;
     resourceLibrary() = platform::Library::load(path, &error);
     if (!resourceLibrary().isLoaded()) {

@@ -1,6 +1,8 @@
 #include "host/kernel.h"
 
 #include <spawn.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include "host/transcript.h"
 #include "platform/com/runtime.h"
 #include "platform/system/clock.h"
+#include "platform/user/event_loop.h"
+#include "platform/user/timers.h"
 
 extern char** environ;
 
@@ -34,6 +38,24 @@ bool openWithDesktop(const std::string& address) {
                        environ) == 0;
 }
 
+// The kernel whose timers run from the window system's loop (interactive runs).
+Kernel* onScreenKernel = nullptr;
+
+// A one-shot thread timer of the window system stands for each kernel timer on screen.
+void onKernelTimer(HWND, UINT, uintptr_t id, DWORD) {
+    platform::user::killTimer(nullptr, id);
+    if (onScreenKernel != nullptr) onScreenKernel->RunDue();
+}
+
+// Moves virtual time `ms` forward, the window system's timers firing on the way.
+void advanceWindowSystem(uint32_t ms) {
+    const uint32_t target = platform::clock::tickCount() + ms;
+    platform::user::runFor(ms);
+    // runFor stops early at a due timer that no message takes; time still reaches the target.
+    const int32_t rest = static_cast<int32_t>(target - platform::clock::tickCount());
+    if (rest > 0) platform::clock::advance(static_cast<uint32_t>(rest));
+}
+
 }  // namespace
 
 const char* OnlineStateName(EGuiOnlineState state) {
@@ -53,7 +75,19 @@ Kernel::Kernel()
       dialerObject(CreateDialerObject(*this)),
       autoDialerObject(CreateAutoDialerObject(*this)) {}
 
-Kernel::~Kernel() { ReleaseComponent(); }
+Kernel::~Kernel() {
+    ReleaseComponent();
+    if (onScreenKernel == this) onScreenKernel = nullptr;
+}
+
+void Kernel::SetInteractive(bool on) {
+    interactive_ = on;
+    if (on) {
+        onScreenKernel = this;
+    } else if (onScreenKernel == this) {
+        onScreenKernel = nullptr;
+    }
+}
 
 bool Kernel::CreateComponent(std::string& error) {
     HRESULT hr = platform::com::createInstance(CLSID_GUIDashport, nullptr, IID_IUIDashport,
@@ -126,6 +160,9 @@ void Kernel::StartApplication(const std::string& application, const std::string&
 
 void Kernel::At(uint32_t tick, std::function<void()> work) {
     timers_.push_back({tick, timerOrder_++, std::move(work)});
+    if (!interactive_) return;
+    const int32_t wait = static_cast<int32_t>(tick - platform::clock::tickCount());
+    platform::user::setTimer(nullptr, 0, static_cast<uint32_t>(std::max(wait, 1)), onKernelTimer);
 }
 
 bool Kernel::nextDue(uint32_t now, size_t& index) const {
@@ -142,27 +179,40 @@ bool Kernel::nextDue(uint32_t now, size_t& index) const {
     return found;
 }
 
-void Kernel::RunDue() {
+size_t Kernel::RunDue() {
+    size_t ran = 0;
     size_t index = 0;
     while (nextDue(platform::clock::tickCount(), index)) {
         auto work = std::move(timers_[index].work);
         timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(index));
         work();
+        ++ran;
+    }
+    return ran;
+}
+
+void Kernel::RunDueNow() {
+    // Work on one side may make work for the other at the same tick; a bound keeps two sides
+    // that feed each other forever from holding the script.
+    for (int round = 0; round < 1000; ++round) {
+        const size_t messages = platform::user::pump();
+        const size_t timers = RunDue();
+        if (messages == 0 && timers == 0) return;
     }
 }
 
 void Kernel::Advance(uint32_t ms) {
     const uint32_t target = platform::clock::tickCount() + ms;
-    for (;;) {
-        // The earliest timer due by the target time, if any.
-        size_t index = 0;
-        if (!nextDue(target, index)) break;
-        uint32_t now = platform::clock::tickCount();
-        int32_t wait = static_cast<int32_t>(timers_[index].due - now);
-        if (wait > 0) platform::clock::advance(static_cast<uint32_t>(wait));
-        RunDue();
+    RunDueNow();
+    // The earliest kernel timer due by the target time, if any; the window system's timers
+    // before it fire on the way there.
+    size_t index = 0;
+    while (nextDue(target, index)) {
+        const int32_t wait = static_cast<int32_t>(timers_[index].due - platform::clock::tickCount());
+        if (wait > 0) advanceWindowSystem(static_cast<uint32_t>(wait));
+        RunDueNow();
     }
-    int32_t rest = static_cast<int32_t>(target - platform::clock::tickCount());
-    if (rest > 0) platform::clock::advance(static_cast<uint32_t>(rest));
-    RunDue();
+    const int32_t rest = static_cast<int32_t>(target - platform::clock::tickCount());
+    if (rest > 0) advanceWindowSystem(static_cast<uint32_t>(rest));
+    RunDueNow();
 }

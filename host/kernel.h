@@ -46,17 +46,27 @@ public:
     void Dial();
     void HangUp();
     void SetOnlineState(EGuiOnlineState state);  // reports the state to the component
-    // Opening addresses with the desktop's opener is for interactive runs only.
-    void SetInteractive(bool on) { interactive_ = on; }
+    // On screen, on the real clock: addresses open with the desktop's opener and the kernel's
+    // timers run from the window system's loop. One interactive kernel per process.
+    void SetInteractive(bool on);
     void StartApplication(const std::string& application, const std::string& arguments);
     void RequestEnd() { endRequested_ = true; }
     bool EndRequested() const { return endRequested_; }
 
-    // Work due at a tick of the platform clock (kernel timers), run by RunDue in order.
+    // Work due at a tick of the platform clock (kernel timers), run by RunDue in order; returns
+    // how many ran.
     void At(uint32_t tick, std::function<void()> work);
-    void RunDue();
-    // Moves virtual time forward by `ms`, running every timer on its due time.
+    size_t RunDue();
+    // Everything due now, on both sides: the window system's messages and timers and the
+    // kernel's timers, until neither has anything left.
+    void RunDueNow();
+    // Moves virtual time forward by `ms`; the kernel's timers and the window system's run at
+    // their due times, in the order of those times.
     void Advance(uint32_t ms);
+
+    // The file the last screenshot went to; empty when none was taken.
+    const std::string& LastScreenshot() const { return lastScreenshot_; }
+    void SetLastScreenshot(const std::string& path) { lastScreenshot_ = path; }
 
     UserStore users;
     AccessProfiles profiles;
@@ -85,6 +95,7 @@ private:
     uint64_t timerOrder_ = 0;
     bool endRequested_ = false;
     bool interactive_ = false;
+    std::string lastScreenshot_;
 };
 
 const char* OnlineStateName(EGuiOnlineState state);

@@ -1,6 +1,8 @@
 // dashport-kernel: the simulated kernel that hosts the start window.
-//   dashport-kernel [--root DIR] --script FILE|- [--trace-reads]
-// The root holds the registry hives and the data folders (default: DASHPORT_ROOT).
+//   dashport-kernel [--root DIR] [--script FILE|- [--trace-reads]]
+// The root holds the registry hives and the data folders (default: DASHPORT_ROOT). Without a
+// script the start window opens on the screen; without a screen the demonstration script runs
+// headless and leaves a screenshot.
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "host/kernel.h"
+#include "host/on_screen.h"
 #include "host/root_setup.h"
 #include "host/script_runner.h"
 #include "host/transcript.h"
@@ -19,9 +22,10 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: dashport-kernel [--root DIR] --script FILE [--trace-reads]\n"
+                 "usage: dashport-kernel [--root DIR] [--script FILE [--trace-reads]]\n"
                  "  --root DIR      machine and user state under DIR (default: $DASHPORT_ROOT)\n"
-                 "  --script FILE   run a script on virtual time; FILE - reads standard input\n"
+                 "  --script FILE   run a script on virtual time; FILE - reads standard input;\n"
+                 "                  without it the start window opens on the screen\n"
                  "  --trace-reads   also print the component's reads of host objects\n");
     return 2;
 }
@@ -43,8 +47,14 @@ int main(int argc, char** argv) {
         }
     }
     if (scriptPath.empty()) {
-        std::fprintf(stderr, "dashport-kernel: this build runs scripts only; give --script FILE\n");
-        return usage();
+        std::string error;
+        if (!PrepareRoot(error)) {
+            std::fprintf(stderr, "dashport-kernel: %s\n", error.c_str());
+            return 1;
+        }
+        int status = 0;
+        if (RunOnScreen(status)) return status;
+        return RunHeadlessDemo();
     }
 
     std::ifstream file;

@@ -8,6 +8,7 @@
 
 #include "host/kernel.h"
 #include "host/transcript.h"
+#include "host/window_commands.h"
 #include "platform/strings/bstr.h"
 
 namespace {
@@ -38,6 +39,30 @@ uint32_t u32(const std::string& text) {
     long long v = 0;
     if (!parseNumber(text, 0, UINT32_MAX, v)) throw ScriptError{"not a number: " + text};
     return static_cast<uint32_t>(v);
+}
+
+// Message parameters: 32-bit numbers, either sign.
+WPARAM wordParam(const std::string& text) { return static_cast<uint32_t>(i32(text)); }
+LPARAM longParam(const std::string& text) { return i32(text); }
+
+WORD commandId(const std::string& text) {
+    long long v = 0;
+    if (!parseNumber(text, 0, 0xFFFF, v)) throw ScriptError{"not a command identifier: " + text};
+    return static_cast<WORD>(v);
+}
+
+POINT point(const Args& a) { return {i32(a[0]), i32(a[1])}; }
+
+KeyChord keyChord(const std::string& text) {
+    KeyChord chord;
+    std::string error;
+    if (!ParseKeyChord(text, chord, error)) throw ScriptError{error};
+    return chord;
+}
+
+bool onOff(const std::string& text) {
+    if (text != "0" && text != "1") throw ScriptError{"not 0 or 1: " + text};
+    return text == "1";
 }
 
 EGuiOnlineState onlineState(const std::string& text) {
@@ -123,7 +148,30 @@ const std::map<std::string, Command>& commands() {
         {"dial", {0, 0, false, [](Kernel& k, const Args&) { k.Dial(); }}},
         {"hangup", {0, 0, false, [](Kernel& k, const Args&) { k.HangUp(); }}},
         {"advance", {1, 1, false, [](Kernel& k, const Args& a) { k.Advance(u32(a[0])); }}},
-        {"pump", {0, 0, false, [](Kernel& k, const Args&) { k.RunDue(); }}},
+        {"pump", {0, 0, false, [](Kernel& k, const Args&) { k.RunDueNow(); }}},
+        {"post", {3, 3, true, [](Kernel& k, const Args& a) {
+             printResult(PostToMainWindow(k, u32(a[0]), wordParam(a[1]), longParam(a[2])));
+         }}},
+        {"command", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(ChooseMenuCommand(k, commandId(a[0])));
+         }}},
+        {"key", {1, 1, true, [](Kernel&, const Args& a) { printResult(PressKey(keyChord(a[0]))); }}},
+        {"click", {2, 2, true, [](Kernel& k, const Args& a) {
+             printResult(ClickMainWindow(k, point(a)));
+         }}},
+        {"move", {2, 2, true, [](Kernel& k, const Args& a) {
+             printResult(MoveOverMainWindow(k, point(a)));
+         }}},
+        {"activate-app", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(ActivateApplication(k, onOff(a[0])));
+         }}},
+        {"screenshot", {1, 1, true, [](Kernel& k, const Args& a) {
+             std::string written, error;
+             HRESULT hr = WriteScreenshot(k, a[0], written, error);
+             if (FAILED(hr)) transcript().Line("kernel: " + error);
+             if (SUCCEEDED(hr)) k.SetLastScreenshot(written);
+             printResult(hr);
+         }}},
         {"release", {0, 0, true, [](Kernel& k, const Args&) { k.ReleaseComponent(); }}},
     };
     return table;

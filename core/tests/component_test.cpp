@@ -14,6 +14,11 @@
 #include "platform/system/debug_output.h"
 #include "platform/system/library.h"
 #include "platform/system/roots.h"
+#include "platform/user/event_loop.h"
+#include "platform/user/focus.h"
+#include "platform/user/messaging.h"
+#include "platform/user/window.h"
+#include "platform/user/window_pos.h"
 
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
@@ -216,7 +221,91 @@ struct Host {
         autoDialer.AddRef();
         return dashport.ShowDashport(&kernel, &profile, &dialer, &autoDialer, top);
     }
+    // Once the window exists, the component takes over the kernel, profile and dialer
+    // references of a call, not the automatic dialer's.
+    HRESULT showAgain(IUIDashport& dashport) {
+        kernel.AddRef();
+        profile.AddRef();
+        dialer.AddRef();
+        return dashport.ShowDashport(&kernel, &profile, &dialer, &autoDialer, 1);
+    }
 };
+
+HWND mainWindowOf(IUIDashport& dashport) {
+    uint32_t window = 0;
+    return SUCCEEDED(dashport.GetMainWindow(&window)) ? windowFromValue(window) : nullptr;
+}
+
+TEST_F(ComponentTest, ARepeatedShowBringsTheWindowForwardWhereItIs) {
+    Host host;
+    auto dashport = create();
+    ASSERT_EQ(host.show(*dashport), S_OK);
+    HWND window = mainWindowOf(*dashport);
+    ASSERT_NE(window, nullptr);
+    platform::user::postMessage(window, WM_APP + 1, 0, 0);  // the layout is ready
+    platform::user::runUntilIdle();
+    platform::user::setWindowPos(window, nullptr, 210, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    platform::user::showWindow(window, SW_MINIMIZE);
+    RECT before{};
+    platform::user::getWindowRect(window, &before);
+    const ULONG kernelRefs = host.kernel.refs, profileRefs = host.profile.refs,
+                dialerRefs = host.dialer.refs, autoDialerRefs = host.autoDialer.refs;
+    fake::events().clear();
+
+    EXPECT_EQ(host.showAgain(*dashport), S_OK);
+    EXPECT_EQ(mainWindowOf(*dashport), window);
+    RECT after{};
+    platform::user::getWindowRect(window, &after);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(platform::user::isIconic(window));
+    EXPECT_EQ(platform::user::getActiveWindow(), window);
+    std::vector<std::string> notified;
+    for (const auto& event : fake::events().all())
+        if (event.rfind("notify ", 0) == 0) notified.push_back(event);
+    EXPECT_EQ(notified, std::vector<std::string>{"notify 9 VT_I4 0"});
+    EXPECT_EQ(host.kernel.getSettingsCalls, 1);
+    EXPECT_EQ(host.kernel.refs, kernelRefs);
+    EXPECT_EQ(host.profile.refs, profileRefs);
+    EXPECT_EQ(host.dialer.refs, dialerRefs);
+    EXPECT_EQ(host.autoDialer.refs, autoDialerRefs);
+}
+
+TEST_F(ComponentTest, TheFinalReleaseDestroysTheWindow) {
+    Host host;
+    HWND window = nullptr;
+    {
+        auto dashport = create();
+        ASSERT_EQ(host.show(*dashport), S_OK);
+        window = mainWindowOf(*dashport);
+        ASSERT_TRUE(platform::user::isWindow(window));
+    }
+    EXPECT_FALSE(platform::user::isWindow(window));
+    EXPECT_EQ(host.kernel.refs, 1u);
+}
+
+WNDPROC originalProc = nullptr;
+int updateChecks = 0;
+
+LRESULT updateCheckSpy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP + 6 && wParam == 0 && lParam == 0) ++updateChecks;
+    return platform::user::callWindowProc(originalProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(ComponentTest, AFinishedUpdateCheckIsPostedToTheWindow) {
+    Host host;
+    auto dashport = create();
+    ComPtr<IUIKernelSupport> support;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    EXPECT_EQ(support->NotifyUpdateCheckReady(), S_OK);  // no window: nothing to post to
+    ASSERT_EQ(host.show(*dashport), S_OK);
+    HWND window = mainWindowOf(*dashport);
+    originalProc = platform::user::setWindowProc(window, updateCheckSpy);
+    updateChecks = 0;
+    EXPECT_EQ(support->NotifyUpdateCheckReady(), S_OK);
+    EXPECT_EQ(updateChecks, 0);  // posted, handled later
+    platform::user::runUntilIdle();
+    EXPECT_EQ(updateChecks, 1);
+}
 
 TEST_F(ComponentTest, FirstShowHoldsTheHostObjectsAndReleasesWhatItWasHanded) {
     Host host;
@@ -230,9 +319,9 @@ TEST_F(ComponentTest, FirstShowHoldsTheHostObjectsAndReleasesWhatItWasHanded) {
         EXPECT_GE(host.dialer.refs, 2u);
         EXPECT_GE(host.autoDialer.refs, 2u);
         EXPECT_GE(host.kernel.settings.refs, 2u);
-        uint32_t window = 123;
-        EXPECT_EQ(dashport->GetMainWindow(&window), E_FAIL);
-        EXPECT_EQ(window, 123u);
+        uint32_t window = 0;
+        EXPECT_EQ(dashport->GetMainWindow(&window), S_OK);
+        EXPECT_TRUE(platform::user::isWindow(windowFromValue(window)));
     }
     for (ULONG refs : {host.kernel.refs.load(), host.profile.refs.load(), host.dialer.refs.load(),
                        host.autoDialer.refs.load(), host.kernel.settings.refs.load()})
@@ -246,6 +335,9 @@ TEST_F(ComponentTest, ShowFailsWithoutTheKernelInterfaceAndTouchesNothing) {
     EXPECT_EQ(host.show(*dashport), E_FAIL);
     EXPECT_EQ(host.kernel.getSettingsCalls, 0);
     EXPECT_EQ(host.profile.refs, 2u);  // the handed references were not taken
+    uint32_t window = 123;
+    EXPECT_EQ(dashport->GetMainWindow(&window), E_FAIL);
+    EXPECT_EQ(window, 123u);
 }
 
 TEST_F(ComponentTest, AFailedDeviceQuerySkipsTheLaterOnesButReleasesAll) {
@@ -265,6 +357,8 @@ TEST_F(ComponentTest, FailedSettingsReadFailsTheShowAfterReleasing) {
     EXPECT_EQ(host.show(*dashport), E_FAIL);
     EXPECT_GE(host.profile.refs, 2u);  // the device objects are held all the same
     EXPECT_GE(host.autoDialer.refs, 2u);
+    uint32_t window = 0;
+    EXPECT_EQ(dashport->GetMainWindow(&window), E_FAIL);  // and no window was made
 
     host.kernel.failGetSettings = false;
     host.kernel.settings.refuse = true;
@@ -320,6 +414,7 @@ TEST_F(ComponentTest, WritesItemAttributes) {
         {"pilot.menu.internet", "enable", S_OK, ""},
         {"pilot.menu.internet", "bogus", hresult(0x80040702), ""},
         {"dashport.statusbar.help", "text", S_OK, ""},
+        {"dashport.statusbar.clock", "tooltip", S_OK, ""},
         {"dashport.statusbar.uprof", "hide", S_OK, ""},
         {"dashport.statusbar", "text", hresult(0x80040701), ""},
         {"dashport.client.x", "show", S_OK, ""},
@@ -331,6 +426,11 @@ TEST_F(ComponentTest, WritesItemAttributes) {
             << c.path << " " << c.attribute;
     }
     EXPECT_EQ(host.autoDialer.stateCalls, 0);
+    // Texts go to the status bar's parts, with the blanks that setting appends.
+    Variant read;
+    Bstr help("dashport.statusbar.help"), text("text");
+    EXPECT_EQ(support->GetUIItemAttribute(help.get(), text.get(), &read.get()), S_OK);
+    EXPECT_EQ(read.text(), "text" + std::string(100, ' '));
     Bstr item("dashport.menu.whatever"), status("status");
     EXPECT_EQ(support->SetUIItemAttribute(item.get(), status.get(), Variant().get()), S_OK);
     EXPECT_EQ(host.autoDialer.stateCalls, 1);  // the automatic dialer is asked for its state

@@ -1,13 +1,45 @@
 #pragma once
 // Host objects for component tests: they count their references and the calls made on them,
-// and can be told to refuse their interface or fail their calls.
+// and can be told to refuse their interface or fail their calls. Releases, kernel calls and
+// whatever a test adds go to one event log, so that tests can check their order.
 
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "idl/kernel.h"
 #include "platform/com/object.h"
+#include "platform/com/variant.h"
+#include "platform/strings/bstr.h"
 
 namespace fake {
+
+class EventLog {
+public:
+    void add(std::string event) {
+        std::lock_guard guard(mutex_);
+        events_.push_back(std::move(event));
+    }
+    std::vector<std::string> all() const {
+        std::lock_guard guard(mutex_);
+        return events_;
+    }
+    void clear() {
+        std::lock_guard guard(mutex_);
+        events_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> events_;
+};
+
+inline EventLog& events() {
+    static EventLog log;
+    return log;
+}
 
 inline platform::ModuleCounter& objects() {
     static platform::ModuleCounter counter;
@@ -18,7 +50,7 @@ inline platform::ModuleCounter& objects() {
 template <typename Interface>
 class Counted : public Interface {
 public:
-    explicit Counted(const IID& iid) : iid_(iid) {}
+    Counted(const IID& iid, const char* name) : iid_(iid), name_(name) {}
     HRESULT QueryInterface(const IID& iid, void** object) override {
         if (!object) return E_POINTER;
         *object = nullptr;
@@ -27,21 +59,36 @@ public:
             AddRef();
             return S_OK;
         }
+        if (void* found = refuse ? nullptr : other(iid)) {
+            *object = found;
+            AddRef();
+            return S_OK;
+        }
         return E_NOINTERFACE;
     }
     ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
+    ULONG Release() override {
+        events().add(std::string("release ") + name_);
+        return --refs;
+    }
 
     std::atomic<ULONG> refs{1};
     bool refuse = false;
 
+protected:
+    // For objects that answer further interfaces of their own.
+    virtual void* other(const IID&) { return nullptr; }
+
 private:
     IID iid_;
+    const char* name_;
 };
 
+// The settings store, with the per-user values it answers for: values live in a map, every
+// write is logged as "write NAME VALUE".
 class Settings final : public Counted<IKernelSettings> {
 public:
-    Settings() : Counted(IID_IKernelSettings) {}
+    Settings() : Counted(IID_IKernelSettings, "settings") {}
     HRESULT Reserved1() override { return E_NOTIMPL; }
     HRESULT Reserved2() override { return E_NOTIMPL; }
     HRESULT Reserved3() override { return E_NOTIMPL; }
@@ -55,13 +102,61 @@ public:
     HRESULT Reserved11() override { return E_NOTIMPL; }
     HRESULT Reserved12() override { return E_NOTIMPL; }
     HRESULT DeviceText(BSTR*) override { return E_FAIL; }
+
+    // The per-user values; a value that is not there fails its read.
+    std::map<std::string, platform::Variant> values;
+    bool failWrites = false;
+    int writes = 0;
+
+private:
+    struct UserValues final : IUserSettings {
+        explicit UserValues(Settings& owner) : owner(owner) {}
+        HRESULT QueryInterface(const IID& iid, void** object) override {
+            return owner.QueryInterface(iid, object);
+        }
+        ULONG AddRef() override { return owner.AddRef(); }
+        ULONG Release() override { return owner.Release(); }
+        HRESULT Reserved1() override { return E_NOTIMPL; }
+        HRESULT Reserved2() override { return E_NOTIMPL; }
+        HRESULT Reserved3() override { return E_NOTIMPL; }
+        HRESULT Reserved4() override { return E_NOTIMPL; }
+        HRESULT Reserved5() override { return E_NOTIMPL; }
+        HRESULT Read(uint32_t, BSTR name, VARIANT* value) override {
+            auto it = owner.values.find(platform::bstrToUtf8(name));
+            if (it == owner.values.end()) return E_FAIL;
+            return platform::variantCopy(*value, it->second.get());
+        }
+        HRESULT Write(uint32_t, BSTR name, VARIANT value) override {
+            ++owner.writes;
+            const std::string text = platform::bstrToUtf8(name);
+            events().add("write " + text + " " + platform::describeVariant(value));
+            if (owner.failWrites) return E_FAIL;
+            platform::variantCopy(owner.values[text].get(), value);
+            return S_OK;
+        }
+        Settings& owner;
+    };
+
+    void* other(const IID& iid) override {
+        return iid == IID_IUserSettings ? static_cast<IUserSettings*>(&userValues_) : nullptr;
+    }
+
+    UserValues userValues_{*this};
 };
 
+// The kernel logs its calls as "start APPLICATION ARGUMENTS" and "notify CODE VALUE".
 class Kernel final : public Counted<IKernel> {
 public:
-    Kernel() : Counted(IID_IKernel) {}
-    HRESULT StartApplication(BSTR, BSTR) override { return S_OK; }
-    HRESULT Notify(int32_t, VARIANT) override { return S_OK; }
+    Kernel() : Counted(IID_IKernel, "kernel") {}
+    HRESULT StartApplication(BSTR application, BSTR arguments) override {
+        events().add("start " + platform::bstrToUtf8(application) + " " +
+                     platform::bstrToUtf8(arguments));
+        return S_OK;
+    }
+    HRESULT Notify(int32_t code, VARIANT value) override {
+        events().add("notify " + std::to_string(code) + " " + platform::describeVariant(value));
+        return S_OK;
+    }
     HRESULT GetSettings(IUnknown** object, uint32_t* userKey) override {
         ++getSettingsCalls;
         if (failGetSettings) return E_FAIL;
@@ -70,16 +165,17 @@ public:
         *userKey = 7;
         return S_OK;
     }
-    HRESULT QueryState() override { return 1; }
+    HRESULT QueryState() override { return state; }
 
     Settings settings;
+    HRESULT state = 1;
     bool failGetSettings = false;
     int getSettingsCalls = 0;
 };
 
 class Profile final : public Counted<IAccessModeProfile> {
 public:
-    Profile() : Counted(IID_IAccessModeProfile) {}
+    Profile() : Counted(IID_IAccessModeProfile, "profile") {}
     HRESULT Reserved1() override { return E_NOTIMPL; }
     HRESULT Reserved2() override { return E_NOTIMPL; }
     HRESULT Reserved3() override { return E_NOTIMPL; }
@@ -96,7 +192,7 @@ public:
 
 class Dialer final : public Counted<IDialer> {
 public:
-    Dialer() : Counted(IID_IDialer) {}
+    Dialer() : Counted(IID_IDialer, "dialer") {}
     HRESULT Reserved1() override { return E_NOTIMPL; }
     HRESULT Reserved2() override { return E_NOTIMPL; }
     HRESULT Reserved3() override { return E_NOTIMPL; }
@@ -113,7 +209,7 @@ public:
 
 class AutoDialer final : public Counted<IAutoDialer> {
 public:
-    AutoDialer() : Counted(IID_IAutoDialer) {}
+    AutoDialer() : Counted(IID_IAutoDialer, "autodialer") {}
     HRESULT Switch(int32_t, int32_t) override { return S_OK; }
     HRESULT Action() override { return S_OK; }
     HRESULT Reserved3() override { return E_NOTIMPL; }

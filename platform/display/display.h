@@ -1,7 +1,7 @@
 #pragma once
 // The screen, as the window system sees it: it is told about top-level windows and shows their
 // rasters (paint.h). Two kinds exist: headless (rasters stay in memory, input is synthetic)
-// and, later, a GTK one. Calls come from the thread that changed the window, with no window
+// and GTK (gtk_display.h). Calls come from the thread that changed the window, with no window
 // system lock held; an implementation must be thread-safe.
 
 #include <memory>
@@ -21,6 +21,11 @@ public:
     virtual void windowShown(HWND hwnd, bool visible) = 0;
     // Pixels of the window's raster changed within `area` (raster coordinates).
     virtual void present(HWND hwnd, const RECT& area) = 0;
+
+    // A modal loop of the window system found nothing to do: waits on the calling thread until
+    // a message may have come, keeping the screen alive meanwhile. False when none can come
+    // (a headless screen has nobody to give input) and the loop should end.
+    virtual bool waitInModalLoop() { return false; }
 };
 
 // The display in use: the headless one unless another was installed.

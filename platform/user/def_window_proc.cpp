@@ -6,10 +6,12 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
+#include "platform/user/controls/menu_frame.h"
 #include "platform/user/focus.h"
 #include "platform/user/internal.h"
 #include "platform/user/keys.h"
 #include "platform/user/messaging.h"
+#include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/styles.h"
 #include "platform/user/system_colors.h"
@@ -105,7 +107,7 @@ void paintFrame(HWND hwnd) {
              sysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         top += 18;
     }
-    if (menu) fill(dc, {edge, top, size.cx - edge, top + 19}, sysColor(COLOR_MENU));
+    if (menu) paintMenuBar(hwnd, dc, {edge, top, size.cx - edge, top + metrics::kMenuBar});
     if (client.left > edge) {
         gdi::UniqueBrush shadow(gdi::createSolidBrush(sysColor(COLOR_3DSHADOW)));
         gdi::frameRect(dc, gdi::inflateRect(client, 1, 1), shadow.get());
@@ -151,12 +153,22 @@ LRESULT hitTest(HWND hwnd, LPARAM lParam) {
     if (!gdi::ptInRect(onScreen, point)) return HTNOWHERE;
     const RECT client = gdi::offsetRect(clientInWindow(*window), origin.x, origin.y);
     if (gdi::ptInRect(client, point)) return HTCLIENT;
+    if (onMenuBar(*window, point)) return HTMENU;
     const RECT insets = nonClientInsets(*window);
     if ((window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top &&
         point.y >= origin.y + insets.left) {
         return HTCAPTION;
     }
     return HTBORDER;
+}
+
+// Alt or F10 pressed and released with no other key or button pressed meanwhile enters the
+// menu bar.
+void menuKeyUp(HWND hwnd, WPARAM key) {
+    const bool menuKey = key == static_cast<WPARAM>(VK_MENU) || key == static_cast<WPARAM>(VK_F10);
+    if (menuKey && currentQueue().keys.lastPressed == key) {
+        sendMessage(getAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
 }
 
 bool isTopLevel(HWND hwnd) {
@@ -226,12 +238,30 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) sendMessage(hwnd, WM_CLOSE, 0, 0);
+            if ((wParam & 0xFFF0) == SC_KEYMENU && isTopLevel(hwnd)) {
+                trackMenuBarByKey(hwnd, static_cast<char>(lParam));
+            }
             return 0;
         case WM_SYSKEYDOWN:
             // Alt+F4 closes the top-level window.
             if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & (1 << 29))) {
                 HWND root = getAncestor(hwnd, GA_ROOT);
                 sendMessage(root, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            return 0;
+        case WM_SYSKEYUP:
+            menuKeyUp(hwnd, wParam);
+            return 0;
+        case WM_SYSCHAR:
+            // Alt + a character opens the menu bar entry whose mnemonic it is.
+            if ((lParam & (1 << 29)) && wParam != 0) {
+                sendMessage(getAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU,
+                            static_cast<LPARAM>(wParam));
+            }
+            return 0;
+        case WM_NCLBUTTONDOWN:
+            if (wParam == static_cast<WPARAM>(HTMENU) && isTopLevel(hwnd)) {
+                trackMenuBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             }
             return 0;
         default:

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/system/clock.h"
+#include "platform/user/controls/menu_frame.h"
 #include "platform/user/focus.h"
 #include "platform/user/internal.h"
 #include "platform/user/keys.h"
@@ -20,7 +21,10 @@ bool held(const KeyboardState& keys, int vk) { return (keys.keys[vk] & 0x80) != 
 
 void press(KeyboardState& keys, int vk, bool down) {
     if (down) {
-        if (!held(keys, vk)) keys.keys[vk] ^= 0x01;  // toggles on each new press
+        if (!held(keys, vk)) {
+            keys.keys[vk] ^= 0x01;  // toggles on each new press
+            keys.lastPressed = static_cast<uint8_t>(vk);
+        }
         keys.keys[vk] |= 0x80;
     } else {
         keys.keys[vk] &= static_cast<uint8_t>(~0x80);
@@ -62,7 +66,21 @@ void routeMouse(UINT message, POINT screen) {
         const RECT client = clientInWindow(*window);
         const RECT onScreen{origin.x, origin.y, origin.x + client.right - client.left,
                             origin.y + client.bottom - client.top};
-        if (!gdi::ptInRect(onScreen, screen)) return;  // on the frame
+        if (!gdi::ptInRect(onScreen, screen)) {
+            // On the frame: only a press on the menu bar means something there.
+            const bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+            if (press && onMenuBar(*window, screen)) {
+                MSG msg;
+                msg.hwnd = target;
+                msg.message = WM_NCLBUTTONDOWN;
+                msg.wParam = static_cast<WPARAM>(HTMENU);
+                msg.lParam = pointToLParam(screen.x, screen.y);
+                msg.time = clock::tickCount();
+                msg.pt = screen;
+                queueInput(msg, state.keys, window->threadId);
+            }
+            return;
+        }
     }
     const POINT origin = clientScreenOrigin(*window);
     MSG msg;

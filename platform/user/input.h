@@ -3,7 +3,8 @@
 // would be and queues the messages for the thread of the window that gets them.
 //
 // Mouse: to the window with the capture, else to the deepest shown and enabled window under
-// the pointer (points on a frame only activate). A press outside the foreground window first
+// the pointer. Points on a frame only activate, but a left press on a menu bar comes as
+// WM_NCLBUTTONDOWN (HTMENU, the screen point). A press outside the foreground window first
 // activates the clicked top-level window (WA_CLICKACTIVE). Two presses of a button on the same
 // window of a CS_DBLCLKS class within the double-click time and distance make the second a
 // double click. Moves also end mouse-leave tracking (mouse.h).

@@ -30,7 +30,8 @@ struct SentMessage {
 
 // Keys held down when an input message was made: what keyState() tells while it is handled.
 struct KeyboardState {
-    uint8_t keys[256] = {};  // 0x80 down, 0x01 toggled
+    uint8_t keys[256] = {};   // 0x80 down, 0x01 toggled
+    uint8_t lastPressed = 0;  // the key (or mouse button) that went down last
 };
 
 struct InputMessage {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display/display.h"
+#include "platform/user/controls/menu.h"
 #include "platform/user/focus.h"
 #include "platform/user/internal.h"
 #include "platform/user/messaging.h"
@@ -141,11 +142,15 @@ void finishDestroyTree(HWND hwnd) {
     }
     for (HWND child : children) finishDestroyTree(child);
     sendMessage(hwnd, WM_NCDESTROY, 0, 0);
+    HMENU menu = nullptr;
     {
         auto lock = lockStore();
         forgetWindow(threadId, hwnd);
+        Window* window = lookup(hwnd);
+        if (topLevel && window != nullptr) menu = reinterpret_cast<HMENU>(window->idOrMenu);
         removeRecord(hwnd);
     }
+    if (menu != nullptr) destroyMenu(menu);  // a window's menu goes with it
     if (topLevel) display::current()->windowDestroyed(hwnd);
 }
 

@@ -10,7 +10,8 @@
 //
 // Destruction hides the window, destroys the windows it owns, sends WM_DESTROY to the window
 // and then to its children (parents first), then WM_NCDESTROY children first, and removes
-// them. Only the thread that created a window destroys it.
+// them; a top-level window's menu is destroyed with it. Only the thread that created a window
+// destroys it.
 
 #include <string>
 #include <string_view>

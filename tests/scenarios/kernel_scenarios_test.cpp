@@ -31,7 +31,8 @@ release
     EXPECT_EQ(run.out, R"(> show
 = 0x00000000
 > main-window
-= 0x80004005
+= 0x00000000
+value: VT_I4 65568
 > get-item dashport.statusbar.clock enable
 = 0x00000000
 value: VT_BSTR ""

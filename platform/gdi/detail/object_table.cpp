@@ -9,8 +9,9 @@ namespace {
 struct Table {
     std::mutex mutex;
     std::unordered_map<uintptr_t, std::shared_ptr<Object>> objects;
-    // Numbers are never reused, so an old handle cannot name a new object.
-    uintptr_t next = 0x10;
+    // Numbers are never reused, so an old handle cannot name a new object. They start above
+    // 0x100: small values are not handles (a class background of COLOR_* + 1 is one of them).
+    uintptr_t next = 0x1000;
 };
 
 Table& table() {

@@ -1,0 +1,3 @@
+#include "core/command_router.h"
+
+void CommandRouter::Route(HWND, WPARAM, LPARAM) {}

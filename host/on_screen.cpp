@@ -1,0 +1,79 @@
+#include "host/on_screen.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "host/demo_script.h"
+#include "host/kernel.h"
+#include "host/script_runner.h"
+#include "host/window_commands.h"
+#include "platform/display/gtk_display.h"
+#include "platform/system/clock.h"
+#include "platform/user/event_loop.h"
+#include "platform/user/styles.h"
+#include "platform/user/window.h"
+
+namespace {
+
+int fail(const std::string& reason) {
+    std::fprintf(stderr, "dashport-kernel: %s\n", reason.c_str());
+    return 1;
+}
+
+// Whether the component's main window exists and a top-level window (it, or a dialog) is shown.
+bool anyWindowShown(Kernel& kernel) {
+    using namespace platform::user;
+    HWND main = MainWindowOf(kernel);
+    if (main == nullptr) return false;
+    for (HWND hwnd = getWindow(main, GW_HWNDFIRST); hwnd != nullptr;
+         hwnd = getWindow(hwnd, GW_HWNDNEXT)) {
+        if (isWindowVisible(hwnd)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RunOnScreen(int& status) {
+    if (!platform::display::gtk::open()) return false;
+    Kernel kernel;
+    std::string error;
+    if (!kernel.CreateComponent(error)) {
+        status = fail(error);
+        return true;
+    }
+    kernel.SetInteractive(true);
+    const HRESULT shown = kernel.Show(1);
+    if (FAILED(shown)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(shown));
+        status = fail(std::string("ShowDashport failed (") + code + ")");
+        return true;
+    }
+    platform::user::runUntilIdle();
+    if (!anyWindowShown(kernel)) {
+        status = fail("the component shows no window");
+        return true;
+    }
+    platform::display::gtk::run(
+        [&kernel] { return kernel.EndRequested() || !anyWindowShown(kernel); });
+    kernel.ReleaseComponent();
+    platform::user::runUntilIdle();
+    status = 0;
+    return true;
+}
+
+int RunHeadlessDemo() {
+    std::printf("dashport-kernel: no screen; the demonstration runs headless\n");
+    platform::clock::useVirtual();
+    Kernel kernel;
+    std::string error;
+    if (!kernel.CreateComponent(error)) return fail(error);
+    std::istringstream script(DemoScript());
+    const int status = RunScript(kernel, script, "demo.script");
+    if (status != 0) return status;
+    if (kernel.LastScreenshot().empty()) return fail("the demonstration took no screenshot");
+    std::printf("Screenshot: %s\n", kernel.LastScreenshot().c_str());
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The kernel's runs without a script: on the screen when there is one, else the scripted
+// demonstration, headless.
+
+// Shows the start window through GTK and runs the GLib main loop until the component asks the
+// kernel to end or no window of it is left on the screen. False from the start (returning
+// nothing) when there is no screen; otherwise the exit status.
+bool RunOnScreen(int& status);
+
+// Plays the demonstration script on virtual time, headless, and names the screenshot of the
+// start window that it takes. Returns the exit status.
+int RunHeadlessDemo();

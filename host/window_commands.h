@@ -1,0 +1,37 @@
+#pragma once
+// The kernel's hand on the start window in scripted runs: messages, menu commands, mouse and
+// keyboard as a user gives them, and pictures of the window. Each operation lets the window
+// system handle what it caused (no time passes) before it returns.
+
+#include <string>
+#include <vector>
+
+#include "platform/com/hresult.h"
+#include "platform/user/types.h"
+
+class Kernel;
+
+// A key with the modifiers held around it, as "ctrl+v", "shift+tab", "alt+f4" or "enter".
+struct KeyChord {
+    std::vector<int> modifiers;  // VK_CONTROL, VK_SHIFT, VK_MENU, in the order given
+    int vk = 0;
+};
+// False with a reason for an unknown name.
+bool ParseKeyChord(const std::string& spec, KeyChord& chord, std::string& error);
+
+// The component's main window; 0 while there is none.
+HWND MainWindowOf(Kernel& kernel);
+
+// E_FAIL when there is no main window (or, for a key, no window to take it).
+HRESULT PostToMainWindow(Kernel& kernel, UINT message, WPARAM wParam, LPARAM lParam);
+HRESULT ChooseMenuCommand(Kernel& kernel, WORD id);
+HRESULT PressKey(const KeyChord& chord);
+HRESULT ClickMainWindow(Kernel& kernel, POINT client);
+HRESULT MoveOverMainWindow(Kernel& kernel, POINT client);
+// The application gains the foreground (its main window comes to the front) or loses it.
+HRESULT ActivateApplication(Kernel& kernel, bool active);
+
+// A PNG of the main window as it is painted now; a relative `path` lies in the user root.
+// On success `written` is the file's full path; on failure `error` says why.
+HRESULT WriteScreenshot(Kernel& kernel, const std::string& path, std::string& written,
+                        std::string& error);

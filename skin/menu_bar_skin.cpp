@@ -1,0 +1,3 @@
+#include "skin/menu_bar_skin.h"
+
+bool MenuBarSkin::HandleMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
