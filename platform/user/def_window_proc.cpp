@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "platform/gdi/brush.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/text.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
 #include "platform/user/controls/menu_frame.h"
@@ -68,6 +71,17 @@ void fill(HDC dc, const RECT& rect, COLORREF color) {
     gdi::fillRect(dc, rect, brush.get());
 }
 
+// The window's title on its caption bar, bold, left-aligned after a small gap.
+void paintCaptionText(HDC dc, RECT caption, const std::string& title, bool active) {
+    if (title.empty()) return;
+    gdi::UniqueFont font(gdi::createFont("Arial", 11, FW_BOLD));
+    gdi::ScopedSelection selection(dc, font.get());
+    gdi::setBkMode(dc, TRANSPARENT);
+    gdi::setTextColor(dc, sysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    caption.left += 4;
+    gdi::drawText(dc, title, caption, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
 // The frame as a plain drawing: a dark outline, face-coloured frame, the caption bar in the
 // active or inactive caption colour, the menu bar strip, and a sunken client edge.
 void paintFrame(HWND hwnd) {
@@ -76,10 +90,12 @@ void paintFrame(HWND hwnd) {
     DWORD style = 0;
     DWORD exStyle = 0;
     bool menu = false;
+    std::string title;
     {
         auto lock = lockStore();
         Window* window = lookup(hwnd);
         if (window == nullptr) return;
+        title = window->text;
         insets = nonClientInsets(*window);
         size = {window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
         style = window->style;
@@ -103,8 +119,9 @@ void paintFrame(HWND hwnd) {
     int top = edge;
     if ((style & WS_CAPTION) == WS_CAPTION) {
         const bool active = getForegroundWindow() == hwnd;
-        fill(dc, {edge, top, size.cx - edge, top + 18},
-             sysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        RECT caption{edge, top, size.cx - edge, top + 18};
+        fill(dc, caption, sysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        paintCaptionText(dc, caption, title, active);
         top += 18;
     }
     if (menu) paintMenuBar(hwnd, dc, {edge, top, size.cx - edge, top + metrics::kMenuBar});

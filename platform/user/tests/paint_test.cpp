@@ -6,6 +6,8 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
+#include "platform/user/system_colors.h"
+#include "platform/user/focus.h"
 #include "platform/user/tests/window_fixture.h"
 #include "platform/user/window_pos.h"
 
@@ -164,6 +166,23 @@ TEST_F(PaintTest, FramesOfCaptionedWindowsAreDrawn) {
     EXPECT_EQ(pixel(hwnd, 0, -10), RGB(10, 36, 106));    // the active caption
     EXPECT_EQ(pixel(hwnd, -1, 10), RGB(212, 208, 200));  // the frame
     EXPECT_EQ(pixel(hwnd, 0, 0), kWhite);
+}
+
+TEST_F(PaintTest, TheCaptionShowsTheWindowsTitle) {
+    // Caption-text pixels on the caption bar (client y -18 to -1), left part only.
+    auto titlePixels = [](HWND hwnd) {
+        int count = 0;
+        for (int y = -18; y < 0; ++y)
+            for (int x = 0; x < 60; ++x) count += pixel(hwnd, x, y) == sysColor(COLOR_CAPTIONTEXT);
+        return count;
+    };
+    HWND untitled = topLevel(WS_CAPTION | WS_VISIBLE, {0, 0, 100, 100});
+    HWND titled = topLevel(WS_CAPTION | WS_VISIBLE, {0, 120, 100, 220});
+    setWindowText(titled, "Tamsuite");
+    setForegroundWindow(titled);
+    runUntilIdle();
+    EXPECT_EQ(titlePixels(untitled), 0);
+    EXPECT_GT(titlePixels(titled), 20);
 }
 
 TEST_F(PaintTest, DcsFailForUnknownWindowsAndMeasuringDcDrawsNowhere) {
