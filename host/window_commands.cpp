@@ -62,9 +62,9 @@ void settle() { user::runUntilIdle(); }
 
 }  // namespace
 
-bool ParseKeyChord(const std::string& spec, KeyChord& chord, std::string& error) {
+bool ParseKeyChord(const std::string& keys, KeyChord& chord, std::string& error) {
     chord = KeyChord{};
-    const std::string text = lowerCase(spec);
+    const std::string text = lowerCase(keys);
     size_t start = 0;
     for (;;) {
         const size_t plus = text.find('+', start);
@@ -72,11 +72,11 @@ bool ParseKeyChord(const std::string& spec, KeyChord& chord, std::string& error)
             text.substr(start, plus == std::string::npos ? plus : plus - start);
         if (plus == std::string::npos) {
             chord.vk = namedKey(part);
-            if (chord.vk == 0) return error = "unknown key: " + spec, false;
+            if (chord.vk == 0) return error = "unknown key: " + keys, false;
             return true;
         }
         const int modifier = modifierKey(part);
-        if (modifier == 0) return error = "unknown key: " + spec, false;
+        if (modifier == 0) return error = "unknown key: " + keys, false;
         chord.modifiers.push_back(modifier);
         start = plus + 1;
     }

@@ -17,7 +17,7 @@ struct KeyChord {
     int vk = 0;
 };
 // False with a reason for an unknown name.
-bool ParseKeyChord(const std::string& spec, KeyChord& chord, std::string& error);
+bool ParseKeyChord(const std::string& keys, KeyChord& chord, std::string& error);
 
 // The component's main window; 0 while there is none.
 HWND MainWindowOf(Kernel& kernel);

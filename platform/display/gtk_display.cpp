@@ -244,14 +244,14 @@ struct NewWindow {
     HWND owner = nullptr;
 };
 
-void create(Screen& screen, const NewWindow& spec) {
+void create(Screen& screen, const NewWindow& request) {
     auto record = std::make_unique<ScreenWindow>();
-    record->hwnd = spec.hwnd;
-    record->window = gtk_window_new(spec.popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    record->hwnd = request.hwnd;
+    record->window = gtk_window_new(request.popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(record->window);
     gtk_window_set_decorated(window, FALSE);
     gtk_window_set_resizable(window, FALSE);
-    if (ScreenWindow* owner = screen.find(spec.owner)) {
+    if (ScreenWindow* owner = screen.find(request.owner)) {
         gtk_window_set_transient_for(window, GTK_WINDOW(owner->window));
     }
     record->area = gtk_drawing_area_new();
@@ -270,8 +270,8 @@ void create(Screen& screen, const NewWindow& spec) {
     g_signal_connect(record->window, "key-press-event", G_CALLBACK(onKey), data);
     g_signal_connect(record->window, "key-release-event", G_CALLBACK(onKey), data);
     g_signal_connect(record->window, "delete-event", G_CALLBACK(onDelete), data);
-    place(*record, spec.rect);
-    screen.windows[spec.hwnd] = std::move(record);
+    place(*record, request.rect);
+    screen.windows[request.hwnd] = std::move(record);
 }
 
 void destroy(Screen& screen, HWND hwnd) {
@@ -305,12 +305,12 @@ bool isPopup(HWND hwnd) {
 class GtkDisplay : public Display {
 public:
     void windowCreated(HWND hwnd) override {
-        NewWindow spec;
-        spec.hwnd = hwnd;
-        user::getWindowRect(hwnd, &spec.rect);
-        spec.popup = isPopup(hwnd);
-        spec.owner = user::getWindow(hwnd, GW_OWNER);
-        onGtkThread([spec] { create(*screenSlot(), spec); });
+        NewWindow request;
+        request.hwnd = hwnd;
+        user::getWindowRect(hwnd, &request.rect);
+        request.popup = isPopup(hwnd);
+        request.owner = user::getWindow(hwnd, GW_OWNER);
+        onGtkThread([request] { create(*screenSlot(), request); });
     }
     void windowDestroyed(HWND hwnd) override {
         rasterCopies().drop(hwnd);
