@@ -205,6 +205,12 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETTEXT:
             storeText(hwnd, reinterpret_cast<const char*>(lParam));
+            // A caption shows the text on the frame.
+            if ((getWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+                setWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                 SWP_FRAMECHANGED);
+            }
             return TRUE;
         case WM_GETTEXT:
             return copyText(hwnd, wParam, lParam);

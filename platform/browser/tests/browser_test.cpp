@@ -1,0 +1,80 @@
+// The browser control without a rendering backend: its external object and its navigations.
+
+#include "platform/browser/browser.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/user/styles.h"
+#include "platform/user/window.h"
+
+namespace {
+
+namespace browser = platform::browser;
+namespace user = platform::user;
+
+// An external object that only counts its references.
+class CountedDispatch final : public IDispatch {
+public:
+    HRESULT QueryInterface(const IID&, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT GetTypeInfoCount(uint32_t*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(const IID&, char16_t**, uint32_t, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT Invoke(DISPID, const IID&, LCID, uint16_t, DISPPARAMS*, VARIANT*, void*,
+                   uint32_t*) override {
+        return E_NOTIMPL;
+    }
+    ULONG refs = 1;
+};
+
+HWND makeWindow(const char* className, HWND parent) {
+    const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPED;
+    return user::createWindow(0, className, "", style, 0, 0, 100, 100, parent, nullptr);
+}
+
+TEST(Browser, HoldsItsExternalObjectUntilTheWindowGoes) {
+    CountedDispatch page;
+    HWND top = makeWindow("STATIC", nullptr);
+    HWND control = makeWindow(browser::kBrowserClassName, top);
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(browser::setExternal(control, &page));
+    EXPECT_EQ(page.refs, 2u);
+    EXPECT_EQ(browser::external(control).get(), &page);
+    user::destroyWindow(top);
+    EXPECT_EQ(page.refs, 1u);
+    EXPECT_FALSE(browser::external(control));
+}
+
+TEST(Browser, KeepsNavigationsInOrderAndRefusesWhatIsNoBrowser) {
+    HWND top = makeWindow("STATIC", nullptr);
+    HWND plain = makeWindow("STATIC", top);
+    HWND inner = makeWindow("STATIC", top);
+    HWND control = makeWindow(browser::kBrowserClassName, inner);
+    EXPECT_EQ(browser::findBrowser(top), control);
+    EXPECT_EQ(browser::findBrowser(plain), nullptr);
+
+    EXPECT_TRUE(browser::navigate(control, "file:///layout.htm"));
+    EXPECT_TRUE(browser::navigate(control, "http://example.org/", 15, "notifFrame"));
+    EXPECT_FALSE(browser::navigate(control, ""));
+    EXPECT_FALSE(browser::navigate(plain, "http://example.org/"));
+    CountedDispatch page;
+    EXPECT_FALSE(browser::setExternal(plain, &page));
+    EXPECT_EQ(page.refs, 1u);
+
+    auto done = browser::navigations(control);
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].url, "file:///layout.htm");
+    EXPECT_EQ(done[0].flags, 0u);
+    EXPECT_EQ(done[1].url, "http://example.org/");
+    EXPECT_EQ(done[1].flags, 15u);
+    EXPECT_EQ(done[1].targetFrame, "notifFrame");
+    user::destroyWindow(top);
+}
+
+}  // namespace

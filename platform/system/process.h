@@ -1,0 +1,34 @@
+#pragma once
+// Starting programs. A command line is split into arguments by the Windows rules and handed to
+// the program directly, never to a shell, so nothing in it is interpreted.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::system {
+
+// Splits a command line as Windows does for a program's arguments:
+// - the program name (first argument) runs to the first blank or tab, or, when it starts with a
+//   double quote, to the next double quote; backslashes in it are literal;
+// - later arguments are separated by blanks and tabs outside quotes; a double quote toggles
+//   quoting; 2n backslashes before a quote give n backslashes and the quote toggles, 2n+1 give
+//   n backslashes and a literal quote; other backslashes are literal; "" inside a quoted part
+//   gives a literal quote.
+// An empty line gives no arguments.
+std::vector<std::string> splitCommandLine(std::string_view line);
+
+struct ProcessOptions {
+    std::string workingFolder;  // empty: the caller's
+    bool newProcessGroup = false;
+};
+
+// Starts the command line as a new process and returns whether it was created: false when the
+// program is missing or not executable, or the working folder cannot be entered.
+// A program name with a "/" is taken as a path (relative to the caller's folder, not the working
+// folder, as on Windows); a bare name is searched on PATH. A name ending in ".exe" that does not
+// exist is tried again without ".exe". The child keeps descriptors 0, 1 and 2 only, starts with
+// no blocked signals and every signal at its default action, and is reaped when it ends.
+bool startProcess(std::string_view commandLine, const ProcessOptions& options = {});
+
+}  // namespace platform::system
