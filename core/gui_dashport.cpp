@@ -1,5 +1,6 @@
 #include "core/gui_dashport.h"
 
+#include "core/access_profile.h"
 #include "core/window_messages.h"
 #include "platform/com/com_ptr.h"
 #include "platform/strings/bstr.h"
@@ -169,9 +170,17 @@ HRESULT GUIDashport::SetUIItemAttribute(BSTR item, BSTR attribute, VARIANT value
 
 void GUIDashport::ApplyStatusField(StatusField field, ItemAttribute attribute,
                                    const VARIANT& value) {
-    // "uprof" re-reads the access profile and rebuilds the user menus, "multiChan" refreshes the
-    // connection icon: both act on the window's menu and status bar, which come with the window.
-    if (field == StatusField::UserProfile || field == StatusField::MultiChannel) return;
+    // The kernel changed the user or the channels: the value does not matter.
+    if (field == StatusField::UserProfile) {
+        ReselectStoredAccessProfile(window_.Host(), window_.Menus(), window_.Status());
+        window_.Menus().BuildUserList();
+        window_.Menus().BuildAccessProfiles();
+        return;
+    }
+    if (field == StatusField::MultiChannel) {
+        window_.Status().Refresh();
+        return;
+    }
     platform::Variant text;
     if (FAILED(platform::variantChangeType(text.get(), value, VT_BSTR))) return;
     int part = static_cast<int>(field) - 1;

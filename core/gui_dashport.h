@@ -9,6 +9,7 @@
 #include "idl/dashport.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/object.h"
+#include "support/help_file.h"
 
 class GUIDashport final : public platform::ComObjectRoot,
                           public platform::DispatchImpl<IUIDashport, GUIDashport>,
@@ -53,4 +54,6 @@ private:
     void ApplyStatusField(StatusField field, ItemAttribute attribute, const VARIANT& value);
 
     MainWindow window_;
+    // The component's help file is known, and current, while the component lives.
+    HelpFile help_{"Dashport"};
 };

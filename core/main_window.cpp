@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "core/keyboard_shortcuts.h"
-#include "core/named_event.h"
 #include "core/resource_module.h"
 #include "core/user_values.h"
 #include "core/window_classes.h"
@@ -11,6 +10,7 @@
 #include "core/window_position.h"
 #include "platform/strings/bstr.h"
 #include "platform/system/clock.h"
+#include "platform/system/named_event.h"
 #include "platform/user/controls/menu.h"
 #include "platform/user/desktop.h"
 #include "platform/user/focus.h"
@@ -36,6 +36,9 @@ constexpr RECT kOffScreen{-1000, -1000, -500, -500};
 
 // While the kernel's settings are open it holds this event, and the menu does not offer them.
 constexpr const char* kSettingsOpenEvent = "3953EB80-2AA1-11D5-94C6-0050BF555FAC";
+
+// Counts the page's callback object of a window made without the component (in tests).
+platform::ModuleCounter windowOnlyObjects;
 
 // The one main window object, for the message hook.
 std::atomic<MainWindow*> theMainWindow{nullptr};
@@ -126,7 +129,8 @@ void MainWindow::OnCreate() {
     user::getClientRect(hwnd_, &client);
     const int statusHeight = statusBar_.Height();
     client.bottom -= statusHeight;
-    viewFrame_.Create(hwnd_, client, skin.LayoutUrl(), statusHeight);
+    viewFrame_.Create(hwnd_, client, skin.LayoutUrl(), statusHeight, commandTable_,
+                      module_ ? *module_ : windowOnlyObjects);
 
     menuBuilder_.SetWindow(hwnd_);
     menuBuilder_.BuildUserList();
@@ -211,7 +215,7 @@ void MainWindow::StorePosition() {
 }
 
 void MainWindow::UpdateCommandStates() {
-    commandStates_.Enable(ID_SETTINGS, !NamedEventExists(kSettingsOpenEvent));
+    commandStates_.Enable(ID_SETTINGS, !platform::system::namedEventExists(kSettingsOpenEvent));
 }
 
 void MainWindow::RequestEnd() { NotifyKernel(kNotifyEndRequest, platform::Variant().get()); }

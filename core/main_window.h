@@ -56,6 +56,8 @@ public:
     StatusBar& Status() { return statusBar_; }
     MenuBuilder& Menus() { return menuBuilder_; }
     InfoPage& Info() { return *infoPage_; }
+    ViewFrame& Frame() { return viewFrame_; }
+    NotificationArea& Notifications() { return *notifications_; }
     CommandTable& Commands() { return commandTable_; }
     const CommandStates& States() const { return commandStates_; }
 
@@ -80,7 +82,10 @@ public:
     bool Foreground() const { return foreground_; }
 
     EGuiOnlineState OnlineState() const { return onlineState_; }
-    void OnOnlineState(EGuiOnlineState state) { onlineState_ = state; }
+    // The kernel reports a new online state: the status bar, the menus and the content parts
+    // follow, and going online arms the automatic hang-up. Dropped until the layout is ready
+    // and when the state is the current one.
+    void OnOnlineState(EGuiOnlineState state);
 
     const IdleDeadline& Deadline() const { return idle_; }
     // Deadline = now + time-out.
@@ -107,7 +112,14 @@ private:
     void OnOpenBrowser(WPARAM text);
     void OnUpdateCheckReady();
     LRESULT MayConnect();
+    // The one-second tick: command states, the clock and the automatic hang-up.
     void OnClockTick();
+    // The access-mode profile's device type and name, for the status bar.
+    void RefreshAccessDevice();
+    // Time-out from "AutoHangup" and "AutoHangupTimeout", in milliseconds; 0 when off.
+    uint32_t ReadAutoHangupTimeout() const;
+    // Traffic postpones the hang-up; a passed deadline asks the kernel to hang up.
+    void CheckAutoHangup();
     void OnActivateApp(bool activated);
     bool OnSysCommand(WPARAM command);
     // A tool tip asks for its text: it may take several lines.
@@ -140,7 +152,7 @@ private:
     StatusBar statusBar_;
     MenuBuilder menuBuilder_;
     CommandTable commandTable_;
-    CommandRouter commandRouter_{commandTable_};
+    CommandRouter commandRouter_{*this};
     SplashWorker splash_;
     IdleDeadline idle_;
     std::unique_ptr<InfoPage> infoPage_;

@@ -56,7 +56,7 @@ bool MainWindow::HandleOwnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             OnDestroy();
             return true;
         case WM_COMMAND:
-            commandRouter_.Route(hwnd_, wParam, lParam);
+            commandRouter_.Route(wParam, lParam);
             return true;
         case kMainViewLoadedMessage:
             OnLayoutReady();
@@ -162,11 +162,6 @@ void MainWindow::OnUpdateCheckReady() {
 LRESULT MainWindow::MayConnect() {
     if (onlineState_ == EGUI_ONLINE || !host_.kernel) return 0;
     return host_.kernel->QueryState() == 1 ? 1 : 0;
-}
-
-void MainWindow::OnClockTick() {
-    // The connection clock and the automatic hang-up join the tick with the online state.
-    UpdateCommandStates();
 }
 
 void MainWindow::OnActivateApp(bool activated) {

@@ -1,15 +1,21 @@
 #pragma once
 // ScriptCallback: the layout page's window.external. The page declares the window's buttons,
 // sections, views and commands through it and reports clicks and frame loads. Declarations go
-// to its layout target (the view frame that created it); without a target they are dropped,
-// as the page's own checks expect. Notices go to the main window as posted messages.
+// to its layout target (the view frame that created it) and commands to the main window's
+// command table; without them declarations are dropped and views and commands fail. Notices go
+// to the main window as posted messages, so that they run after the page's call returned.
 
 #include <span>
 #include <string>
 
 #include "idl/dashport.h"
+#include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/object.h"
+#include "platform/user/types.h"
+
+class CommandTable;
+class ViewFrame;
 
 class ScriptCallback final : public platform::ComObjectRoot,
                              public platform::DispatchImpl<IScriptCallback, ScriptCallback> {
@@ -17,6 +23,12 @@ public:
     ScriptCallback(IUnknown* outer, platform::ModuleCounter& module)
         : ComObjectRoot(outer, module) {}
     HRESULT finalConstruct() { return S_OK; }
+
+    // An object for a view frame, which attaches it at once; null when out of memory.
+    static platform::ComPtr<ScriptCallback> Make(platform::ModuleCounter& module);
+    // The references that its view frame gives it; Detach drops them.
+    void Attach(ViewFrame* layoutTarget, HWND mainWindow, CommandTable* commands);
+    void Detach() { Attach(nullptr, nullptr, nullptr); }
 
     HRESULT QueryInterface(const IID& iid, void** object) override {
         return outerQuery(iid, object);
@@ -54,5 +66,10 @@ private:
     ~ScriptCallback() override = default;
     void* findInterface(const IID& iid) override;
 
+    void Post(UINT message, WPARAM wParam) const;
+
+    ViewFrame* layoutTarget_ = nullptr;
+    HWND mainWindow_ = nullptr;
+    CommandTable* commands_ = nullptr;
     std::string lastClicked_;
 };

@@ -1,5 +1,6 @@
 #include "host/host_objects.h"
 
+#include <cstdint>
 #include <new>
 
 #include "host/kernel.h"
@@ -195,8 +196,14 @@ public:
         if (!value) return E_POINTER;
         platform::variantClear(*value);
         if (bstrToUtf8(name) != "i2AccessDeviceType") return E_FAIL;
-        value->vt = VT_I2;
-        value->iVal = kernel_.profiles.deviceType;
+        const int32_t type = kernel_.profiles.deviceType;
+        if (type >= INT16_MIN && type <= INT16_MAX) {
+            value->vt = VT_I2;
+            value->iVal = static_cast<int16_t>(type);
+        } else {
+            value->vt = VT_I4;
+            value->lVal = type;
+        }
         return S_OK;
     }
     HRESULT StartEnumeration() override {

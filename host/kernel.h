@@ -16,7 +16,9 @@ struct AccessProfiles {
     std::vector<std::string> names{"Standard"};
     std::string current = "Standard";
     size_t enumerationPosition = 0;
-    int16_t deviceType = 1;  // "i2AccessDeviceType"
+    // "i2AccessDeviceType": VT_I2 when it fits in 16 bits, else VT_I4 (the reader keeps the low
+    // 16 bits).
+    int32_t deviceType = 1;
 };
 
 struct DialerState {

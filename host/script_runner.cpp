@@ -9,6 +9,7 @@
 #include "host/kernel.h"
 #include "host/transcript.h"
 #include "host/window_commands.h"
+#include "host/window_reading.h"
 #include "platform/strings/bstr.h"
 
 namespace {
@@ -45,6 +46,16 @@ uint32_t u32(const std::string& text) {
 WPARAM wordParam(const std::string& text) { return static_cast<uint32_t>(i32(text)); }
 LPARAM longParam(const std::string& text) { return i32(text); }
 
+// A 32-bit value written in hexadecimal, with or without "0x".
+uint32_t hex32(const std::string& text) {
+    const bool prefixed = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0;
+    const std::string digits = prefixed ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 8 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw ScriptError{"not a hexadecimal number: " + text};
+    return static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 16));
+}
+
 WORD commandId(const std::string& text) {
     long long v = 0;
     if (!parseNumber(text, 0, 0xFFFF, v)) throw ScriptError{"not a command identifier: " + text};
@@ -80,6 +91,14 @@ void printResult(HRESULT hr) {
 }
 
 void printValue(const VARIANT& value) { transcript().Line("value: " + platform::describeVariant(value)); }
+
+// A reading of the window: its lines after the result, or the reason it failed.
+void printDescription(bool described, const std::vector<std::string>& lines,
+                      const std::string& error) {
+    if (!described) transcript().Line("kernel: " + error);
+    printResult(described ? S_OK : E_FAIL);
+    for (const std::string& line : lines) transcript().Line(line);
+}
 
 struct Command {
     size_t minArgs;
@@ -144,6 +163,24 @@ const std::map<std::string, Command>& commands() {
         {"user-del", {1, 1, false, [](Kernel& k, const Args& a) {
              k.users.Delete(k.users.CurrentUserKey(), a[0]);
          }}},
+        {"users", {1, 1, false, [](Kernel& k, const Args& a) { k.users.SetUserListText(a[0]); }}},
+        {"profiles", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.profiles.names = SplitList(a[0]);
+         }}},
+        {"current-profile", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.profiles.current = a[0];
+         }}},
+        {"device-type", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.profiles.deviceType = i32(a[0]);
+         }}},
+        {"devices", {1, 1, false, [](Kernel& k, const Args& a) { k.deviceText = a[0]; }}},
+        {"traffic", {4, 4, false, [](Kernel& k, const Args& a) {
+             for (size_t i = 0; i < 4; ++i) k.dialer.traffic[i] = u32(a[i]);
+         }}},
+        {"query-state", {1, 1, false, [](Kernel& k, const Args& a) { k.queryState = i32(a[0]); }}},
+        {"autodialer-state", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.autoDialerState = static_cast<HRESULT>(hex32(a[0]));
+         }}},
         {"dial-delay", {1, 1, false, [](Kernel& k, const Args& a) { k.dialer.dialDelayMs = u32(a[0]); }}},
         {"dial", {0, 0, false, [](Kernel& k, const Args&) { k.Dial(); }}},
         {"hangup", {0, 0, false, [](Kernel& k, const Args&) { k.HangUp(); }}},
@@ -154,6 +191,30 @@ const std::map<std::string, Command>& commands() {
          }}},
         {"command", {1, 1, true, [](Kernel& k, const Args& a) {
              printResult(ChooseMenuCommand(k, commandId(a[0])));
+         }}},
+        {"menu-select", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(ChooseMenuCommand(k, commandId(a[0])));
+         }}},
+        {"click-key", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(SendTextCommand(k, a[0]));
+         }}},
+        {"page", {1, 16, true, [](Kernel& k, const Args& a) {
+             platform::Variant value;
+             std::string error;
+             HRESULT hr = CallLayoutPage(k, a[0], Args(a.begin() + 1, a.end()), value, error);
+             if (!error.empty()) transcript().Line("kernel: " + error);
+             printResult(hr);
+             if (value.type() != VT_EMPTY) printValue(value.get());
+         }}},
+        {"status", {0, 0, true, [](Kernel& k, const Args&) {
+             std::vector<std::string> lines;
+             std::string error;
+             printDescription(DescribeStatusBar(MainWindowOf(k), lines, error), lines, error);
+         }}},
+        {"menu", {0, 0, true, [](Kernel& k, const Args&) {
+             std::vector<std::string> lines;
+             std::string error;
+             printDescription(DescribeMenuBar(MainWindowOf(k), lines, error), lines, error);
          }}},
         {"key", {1, 1, true, [](Kernel&, const Args& a) { printResult(PressKey(keyChord(a[0]))); }}},
         {"click", {2, 2, true, [](Kernel& k, const Args& a) {

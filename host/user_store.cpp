@@ -9,12 +9,6 @@ namespace {
 constexpr const char* kKernelKey = "Software\\Orvanto\\Orvanto_Software_5\\Tamsuite\\Kernel";
 constexpr const char* kDefaultUser = "Standard";
 
-std::string joinList(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& n : names) text += (text.empty() ? "" : "|") + n;
-    return text;
-}
-
 void writeKernelValue(const char* name, const std::string& text) {
     reg::Key key;
     if (reg::createKey(reg::Root::CurrentUser, kKernelKey, key) == reg::Status::Ok)
@@ -49,11 +43,12 @@ std::vector<std::string> UserStore::Users() const {
     return users;
 }
 
-std::string UserStore::UserListText() const { return joinList(Users()); }
-
-void UserStore::SetUsers(const std::vector<std::string>& names) {
-    writeKernelValue("Users", joinList(names));
+std::string UserStore::UserListText() const {
+    auto stored = reg::readString(reg::Root::CurrentUser, kKernelKey, "Users");
+    return stored ? *stored : std::string(kDefaultUser);
 }
+
+void UserStore::SetUserListText(const std::string& text) { writeKernelValue("Users", text); }
 
 std::string UserStore::CurrentUser() const {
     auto users = Users();

@@ -16,8 +16,11 @@
 class UserStore {
 public:
     std::vector<std::string> Users() const;
-    std::string UserListText() const;  // names joined by "|"
-    void SetUsers(const std::vector<std::string>& names);
+    // The list as stored ("A|B"), which the settings store hands out as it is; without one,
+    // the default user. Users() skips empty pieces and falls back to the default user, so an
+    // odd list still leaves a user to hold the values.
+    std::string UserListText() const;
+    void SetUserListText(const std::string& text);
     std::string CurrentUser() const;
     bool SelectUser(const std::string& name);
     uint32_t CurrentUserKey() const;

@@ -6,12 +6,14 @@
 #include <map>
 
 #include "host/kernel.h"
+#include "host/page_call.h"
 #include "platform/display/headless.h"
 #include "platform/system/roots.h"
 #include "platform/user/event_loop.h"
 #include "platform/user/focus.h"
 #include "platform/user/input.h"
 #include "platform/user/keys.h"
+#include "platform/user/message_text.h"
 #include "platform/user/messages.h"
 #include "platform/user/messaging.h"
 #include "platform/user/window.h"
@@ -101,6 +103,28 @@ HRESULT PostToMainWindow(Kernel& kernel, UINT message, WPARAM wParam, LPARAM lPa
 HRESULT ChooseMenuCommand(Kernel& kernel, WORD id) {
     // As a menu does: posted, notification 0, no control.
     return PostToMainWindow(kernel, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+HRESULT SendTextCommand(Kernel& kernel, const std::string& key) {
+    HWND main = MainWindowOf(kernel);
+    if (main == nullptr) return E_FAIL;
+    const uintptr_t text = user::makeMessageText(key);
+    if (!user::postMessage(main, WM_COMMAND, 0, static_cast<LPARAM>(text))) {
+        user::takeMessageText(text);  // never posted: not left in flight
+        return E_FAIL;
+    }
+    settle();
+    return S_OK;
+}
+
+HRESULT CallLayoutPage(Kernel& kernel, const std::string& method,
+                       const std::vector<std::string>& args, platform::Variant& result,
+                       std::string& error) {
+    platform::ComPtr<IDispatch> page = LayoutPageExternal(MainWindowOf(kernel), error);
+    if (!page) return E_FAIL;
+    const HRESULT hr = CallByName(*page, method, args, result);
+    settle();  // what the call posted runs now, as after the page's script returns
+    return hr;
 }
 
 HRESULT PressKey(const KeyChord& chord) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/hresult.h"
+#include "platform/com/variant.h"
 #include "platform/user/types.h"
 
 class Kernel;
@@ -22,9 +23,18 @@ bool ParseKeyChord(const std::string& keys, KeyChord& chord, std::string& error)
 // The component's main window; 0 while there is none.
 HWND MainWindowOf(Kernel& kernel);
 
+// The layout page's call of `method` on its external object, as the page's script makes it
+// (see CallByName). Without a page, E_FAIL and `error` says why.
+HRESULT CallLayoutPage(Kernel& kernel, const std::string& method,
+                       const std::vector<std::string>& args, platform::Variant& result,
+                       std::string& error);
+
 // E_FAIL when there is no main window (or, for a key, no window to take it).
 HRESULT PostToMainWindow(Kernel& kernel, UINT message, WPARAM wParam, LPARAM lParam);
+// A pick of the menu entry `id`: WM_COMMAND (id, 0), no control.
 HRESULT ChooseMenuCommand(Kernel& kernel, WORD id);
+// A text command, as a bar button or a script item sends it: WM_COMMAND 0 carrying the text.
+HRESULT SendTextCommand(Kernel& kernel, const std::string& key);
 HRESULT PressKey(const KeyChord& chord);
 HRESULT ClickMainWindow(Kernel& kernel, POINT client);
 HRESULT MoveOverMainWindow(Kernel& kernel, POINT client);

@@ -23,10 +23,16 @@ inline constexpr IID IID_IAutoDialer =
 
 // Codes of IKernel::Notify.
 enum KernelNotification : int32_t {
+    kNotifySettings = 0,
+    kNotifyProfiles = 1,
     kNotifyConnect = 2,
     kNotifyHangUp = 3,
+    kNotifyDevices = 4,
+    kNotifyUsers = 5,
+    kNotifyOptions = 6,  // with the options page to show
     kNotifyEndRequest = 8,
     kNotifyWindowShown = 9,
+    kNotifyProfileRefresh = 10,
     kNotifyActivatedOnline = 11,
 };
 

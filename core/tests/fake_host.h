@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,17 +95,39 @@ public:
     HRESULT Reserved3() override { return E_NOTIMPL; }
     HRESULT Reserved4() override { return E_NOTIMPL; }
     HRESULT Reserved5() override { return E_NOTIMPL; }
-    HRESULT Read(uint32_t, BSTR, VARIANT*) override { return E_FAIL; }
+    HRESULT Read(uint32_t, BSTR name, VARIANT* value) override {
+        auto it = storeValues.find(platform::bstrToUtf8(name));
+        if (it == storeValues.end()) return E_FAIL;
+        return platform::variantCopy(*value, it->second.get());
+    }
     HRESULT Reserved7() override { return E_NOTIMPL; }
-    HRESULT ReadInSection(uint32_t, BSTR, BSTR, VARIANT*) override { return E_FAIL; }
-    HRESULT UserList(uint32_t, VARIANT*) override { return E_FAIL; }
+    HRESULT ReadInSection(uint32_t, BSTR section, BSTR name, VARIANT* value) override {
+        auto it = sections.find(platform::bstrToUtf8(section) + "/" + platform::bstrToUtf8(name));
+        if (it == sections.end()) return E_FAIL;
+        return platform::variantCopy(*value, it->second.get());
+    }
+    HRESULT UserList(uint32_t, VARIANT* users) override {
+        if (!userList) return E_FAIL;
+        return platform::variantCopy(*users, userList->get());
+    }
     HRESULT Reserved10() override { return E_NOTIMPL; }
     HRESULT Reserved11() override { return E_NOTIMPL; }
     HRESULT Reserved12() override { return E_NOTIMPL; }
-    HRESULT DeviceText(BSTR*) override { return E_FAIL; }
+    HRESULT DeviceText(BSTR* text) override {
+        if (!deviceText) return E_FAIL;
+        *text = platform::allocBstr(*deviceText);
+        return S_OK;
+    }
 
     // The per-user values; a value that is not there fails its read.
     std::map<std::string, platform::Variant> values;
+    // Values of sections, as "SECTION/NAME"; a value that is not there fails its read.
+    std::map<std::string, platform::Variant> sections;
+    // Values read through the store itself ("AutoHangup"); a value that is not there fails.
+    std::map<std::string, platform::Variant> storeValues;
+    // The user list and the device text; none fails the call.
+    std::optional<platform::Variant> userList;
+    std::optional<std::string> deviceText;
     bool failWrites = false;
     int writes = 0;
 
@@ -180,14 +203,46 @@ public:
     HRESULT Reserved2() override { return E_NOTIMPL; }
     HRESULT Reserved3() override { return E_NOTIMPL; }
     HRESULT Reserved4() override { return E_NOTIMPL; }
-    HRESULT CurrentProfileName(BSTR*) override { return E_FAIL; }
-    HRESULT SelectProfile(BSTR) override { return E_FAIL; }
-    HRESULT ProfileName(BSTR*) override { return E_FAIL; }
-    HRESULT FirstProfileName(BSTR*) override { return E_FAIL; }
-    HRESULT NextProfileName(BSTR*) override { return E_FAIL; }
+    HRESULT CurrentProfileName(BSTR* name) override { return answer(current, name); }
+    HRESULT SelectProfile(BSTR name) override {
+        selected.push_back(platform::bstrToUtf8(name));
+        return selectResult;
+    }
+    HRESULT ProfileName(BSTR* name) override { return answer(profileName, name); }
+    HRESULT FirstProfileName(BSTR* name) override {
+        nextName = 0;
+        return NextProfileName(name);
+    }
+    HRESULT NextProfileName(BSTR* name) override {
+        if (nextName >= names.size()) return S_FALSE;
+        *name = platform::allocBstr(names[nextName++]);
+        return S_OK;
+    }
     HRESULT Reserved10() override { return E_NOTIMPL; }
-    HRESULT ReadProperty(BSTR, VARIANT*) override { return E_FAIL; }
-    HRESULT StartEnumeration() override { return E_FAIL; }
+    HRESULT ReadProperty(BSTR name, VARIANT* value) override {
+        auto it = properties.find(platform::bstrToUtf8(name));
+        if (it == properties.end()) return E_FAIL;
+        return platform::variantCopy(*value, it->second.get());
+    }
+    HRESULT StartEnumeration() override { return enumerates ? S_OK : E_FAIL; }
+
+    // Names; none fails the call.
+    std::optional<std::string> current;
+    std::optional<std::string> profileName;
+    // The enumeration, when it starts, gives these names and then S_FALSE.
+    bool enumerates = false;
+    std::vector<std::string> names;
+    std::map<std::string, platform::Variant> properties;
+    HRESULT selectResult = E_FAIL;
+    std::vector<std::string> selected;
+
+private:
+    static HRESULT answer(const std::optional<std::string>& text, BSTR* out) {
+        if (!text) return E_FAIL;
+        *out = platform::allocBstr(*text);
+        return S_OK;
+    }
+    size_t nextName = 0;
 };
 
 class Dialer final : public Counted<IDialer> {
@@ -204,7 +259,19 @@ public:
     HRESULT Reserved9() override { return E_NOTIMPL; }
     HRESULT Reserved10() override { return E_NOTIMPL; }
     HRESULT Reserved11() override { return E_NOTIMPL; }
-    HRESULT TrafficCounters(uint32_t*, uint32_t*, uint32_t*, uint32_t*) override { return E_FAIL; }
+    HRESULT TrafficCounters(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d) override {
+        ++trafficCalls;
+        if (FAILED(trafficResult)) return trafficResult;
+        *a = counters[0];
+        *b = counters[1];
+        *c = counters[2];
+        *d = counters[3];
+        return trafficResult;
+    }
+
+    HRESULT trafficResult = E_FAIL;
+    uint32_t counters[4] = {};
+    int trafficCalls = 0;
 };
 
 class AutoDialer final : public Counted<IAutoDialer> {
@@ -215,9 +282,10 @@ public:
     HRESULT Reserved3() override { return E_NOTIMPL; }
     HRESULT State() override {
         ++stateCalls;
-        return kAutoDialerOff;
+        return state;
     }
     int stateCalls = 0;
+    HRESULT state = kAutoDialerOff;
 };
 
 }  // namespace fake

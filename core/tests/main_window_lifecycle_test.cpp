@@ -50,7 +50,8 @@ TEST_F(MainWindowTest, CreationBuildsTheWindowOffScreen) {
     LoadText(title, IDS_APP_TITLE);
     EXPECT_EQ(user::windowText(hwnd()), title);
     EXPECT_NE(user::getMenu(hwnd()), nullptr);
-    EXPECT_EQ(module_.count(), 1);
+    // The window's own lock and the layout page's callback object.
+    EXPECT_EQ(module_.count(), 2);
     auto mainClass = user::classInfo(MainWindowClass());
     ASSERT_TRUE(mainClass);
     EXPECT_EQ(mainClass->style, 0u);

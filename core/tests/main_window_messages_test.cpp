@@ -173,8 +173,8 @@ TEST_F(MainWindowTest, ActivationOfTheApplication) {
         {"activated while connecting", 0, EGUI_CONNECTING, true, {"notifications active 1"}},
     };
     for (const auto& c : cases) {
-        window_->ArmIdleDeadline(c.idleTimeout);
         window_->OnOnlineState(c.state);
+        window_->ArmIdleDeadline(c.idleTimeout);
         window_->SetForeground(!c.activated);
         fake::events().clear();
         user::sendMessage(hwnd(), WM_ACTIVATEAPP, c.activated ? 1 : 0, 0);

@@ -61,8 +61,17 @@ value: VT_BSTR ""
 TEST_F(KernelScenario, TracesReadsWhenAsked) {
     KernelRun run = RunKernel(root_, "show\nset-item dashport.menu.x status\n", "--trace-reads");
     EXPECT_EQ(run.status, 0) << run.err;
+    // Building the window's menus reads the users, the devices, the profiles and the
+    // automatic dialer's state.
     EXPECT_EQ(run.out, R"(> show
 kernel.GetSettings()
+settings.UserList(1)
+settings.DeviceText()
+profile.StartEnumeration()
+profile.CurrentProfileName()
+profile.FirstProfileName()
+profile.NextProfileName()
+autodialer.State()
 = 0x00000000
 > set-item dashport.menu.x status
 autodialer.State()

@@ -1,6 +1,7 @@
 #include "platform/user/controls/menu_drawing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "platform/gdi/brush.h"
@@ -53,17 +54,24 @@ private:
     gdi::ScopedSelection font_;
 };
 
-SIZE measureOwnerDrawn(const MenuEntry& entry, HWND owner, int defaultHeight) {
+// The owner's size for an owner-drawn entry; none when the owner does not measure it (the
+// entry is then measured and drawn as a plain one, so that it stays usable).
+std::optional<SIZE> measureOwnerDrawn(const MenuEntry& entry, HWND owner, int defaultHeight) {
     MEASUREITEMSTRUCT measure{ODT_MENU,  0, entry.id, 0, static_cast<UINT>(defaultHeight),
                               entry.data};
-    if (owner != nullptr) sendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
-    return {static_cast<LONG>(std::min<UINT>(measure.itemWidth, 0x7FFF)),
-            static_cast<LONG>(std::min<UINT>(measure.itemHeight, 0x7FFF))};
+    if (owner == nullptr ||
+        !sendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure))) {
+        return std::nullopt;
+    }
+    return SIZE{static_cast<LONG>(std::min<UINT>(measure.itemWidth, 0x7FFF)),
+                static_cast<LONG>(std::min<UINT>(measure.itemHeight, 0x7FFF))};
 }
 
 SIZE measurePopupItem(const MenuEntry& entry, HWND owner, const MeasuringDC& measuring) {
     const int height = std::max(measuring.lineHeight() + 4, 16);
-    if (entry.ownerDrawn()) return measureOwnerDrawn(entry, owner, height);
+    if (entry.ownerDrawn()) {
+        if (auto measured = measureOwnerDrawn(entry, owner, height)) return *measured;
+    }
     if (entry.separator()) return {0, kSeparatorHeight};
     auto [label, shortcut] = splitLabel(entry.text);
     int width = kCheckSpace + measuring.width(label) + kArrowSpace;
@@ -186,8 +194,10 @@ void layoutBar(HMENU menu, HWND owner, const RECT& bar) {
         LONG x = bar.left;
         for (const auto& entry : record->items) {
             LONG width = 0;
-            if (entry.ownerDrawn()) {
-                width = measureOwnerDrawn(entry, owner, height).cx;
+            auto measured =
+                entry.ownerDrawn() ? measureOwnerDrawn(entry, owner, height) : std::nullopt;
+            if (measured) {
+                width = measured->cx;
             } else if (entry.separator()) {
                 width = kBarItemPadding;
             } else {
@@ -223,8 +233,8 @@ void drawMenuItem(HMENU menu, int position, HWND owner, HDC dc, bool inBar, UINT
                             dc,
                             entry.rect,
                             entry.data};
-        if (owner != nullptr) sendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
-        return;
+        if (owner != nullptr && sendMessage(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)))
+            return;
     }
     // Unselecting: the background comes back first.
     if (action == ODA_SELECT && !entry.selected()) fillMenuBackground(menu, dc, entry.rect);

@@ -2,6 +2,8 @@
 // items, and the menu bar in a window's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gdi/brush.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
@@ -236,6 +238,27 @@ TEST_F(MenuTrackingTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     EXPECT_EQ(draws[1].itemState, ODS_CHECKED | ODS_GRAYED);
     EXPECT_EQ(draws[2].itemAction, ODA_SELECT);
     EXPECT_EQ(draws[2].itemState, ODS_SELECTED);
+    destroyMenu(drawn);
+}
+
+TEST_F(MenuTrackingTest, OwnerDrawnItemsThatTheOwnerLeavesAreDrawnPlainly) {
+    HMENU drawn = createPopupMenu();
+    appendMenu(drawn, MF_OWNERDRAW, 11, "A rather long entry");
+    std::vector<UINT> asked;
+    answer = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == owner_ && (message == WM_MEASUREITEM || message == WM_DRAWITEM))
+            asked.push_back(message);
+        return std::nullopt;  // the default handling: not taken
+    };
+    onIdle({[&](HWND popup) {
+        RECT rect{};
+        getWindowRect(popup, &rect);
+        EXPECT_GT(rect.right - rect.left, 60);  // as wide as its text
+        headless::keyPress(VK_ESCAPE);
+    }});
+    trackPopupMenu(drawn, 0, 100, 100, owner_);
+    EXPECT_EQ(asked.front(), static_cast<UINT>(WM_MEASUREITEM));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), WM_DRAWITEM), asked.end());
     destroyMenu(drawn);
 }
 

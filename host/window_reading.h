@@ -1,0 +1,24 @@
+#pragma once
+// What the kernel reads off the start window in scripted runs, one line per item: the status
+// bar's seven fields and the menu bar with its pop-ups.
+
+#include <string>
+#include <vector>
+
+#include "platform/user/types.h"
+
+// The status bar is the main window's child with this identifier.
+constexpr int kStatusBarId = 0xE801;
+
+// One line per field, e.g. `field 4 extra: "IP" +100 tip: ""`: the text without its trailing
+// blanks, their number, the tool tip; the icon field also says "icon: no" or "icon: yes" with
+// the icon's size and a hash of its pixels, e.g. `icon: yes 16x16 #1F03A2C4` (another field
+// only when it has one). A field the bar lacks reads `field 3 onlstate:
+// missing`. False with a reason when `main` has no status bar.
+bool DescribeStatusBar(HWND main, std::vector<std::string>& lines, std::string& error);
+
+// One line per entry, two blanks of indent per pop-up level: `0x801B "text" enabled`, then
+// "checked" and "owner-drawn" when they apply; a sub-menu's entry reads `popup "text" ...` and
+// its entries follow; a separator reads `separator`. Identifiers are hexadecimal. False with a
+// reason when `main` has no menu bar.
+bool DescribeMenuBar(HWND main, std::vector<std::string>& lines, std::string& error);
