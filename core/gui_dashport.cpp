@@ -156,7 +156,7 @@ HRESULT GUIDashport::SetUIItemAttribute(BSTR item, BSTR attribute, VARIANT value
                 if (IAutoDialer* autoDialer = window_.Host().autoDialer.get())
                     window_.Menus().ApplyAutoDialerState(autoDialer->State());
             } else {
-                window_.Menus().ApplyToEntry(parsed.menuEntry, static_cast<int>(attr));
+                window_.Menus().ApplyToEntry(parsed.menuEntry, attr);
             }
             break;
         case ItemArea::StatusBar:

@@ -1,8 +1,10 @@
 #include "core/menu_builder.h"
 
+#include "core/command_key.h"
 #include "core/message_dialog.h"
 #include "core/status_bar.h"
 #include "platform/strings/bstr.h"
+#include "platform/strings/text.h"
 #include "platform/user/controls/menu.h"
 #include "platform/user/window.h"
 #include "resources/resource_ids.h"
@@ -213,4 +215,37 @@ std::string MenuBuilder::CommandText(UINT id) const {
             return user::menuString(popup, id, MF_BYCOMMAND);
     }
     return {};
+}
+
+void MenuBuilder::ApplyToEntry(const std::string& name, ItemAttribute attribute) {
+    HMENU bar = MenuBar();
+    if (!bar) return;
+    const std::string wanted = platform::toLowerUtf8(name);
+    const int entries = user::getMenuItemCount(bar);
+    for (int entry = 0; entry < entries; ++entry) {
+        HMENU popup = user::getSubMenu(bar, entry);
+        const int items = popup ? user::getMenuItemCount(popup) : 0;
+        for (int item = 0; item < items; ++item) {
+            const std::string text = user::menuString(popup, static_cast<UINT>(item), MF_BYPOSITION);
+            if (NormalizeCommandKey(text) != wanted) continue;
+            const UINT command = user::getMenuItemId(popup, item);
+            switch (attribute) {
+                case ItemAttribute::Enable:
+                    user::enableMenuItem(bar, command, MF_BYCOMMAND | MF_ENABLED);
+                    break;
+                case ItemAttribute::Disable:
+                    user::enableMenuItem(bar, command, MF_BYCOMMAND | MF_GRAYED);
+                    break;
+                case ItemAttribute::Check:
+                    user::checkMenuItem(bar, command, MF_BYCOMMAND | MF_CHECKED);
+                    break;
+                case ItemAttribute::Uncheck:
+                    user::checkMenuItem(bar, command, MF_BYCOMMAND | MF_UNCHECKED);
+                    break;
+                default:
+                    break;
+            }
+            return;
+        }
+    }
 }

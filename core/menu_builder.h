@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/host_objects.h"
+#include "core/item_path.h"
 #include "platform/user/types.h"
 
 class StatusBar;
@@ -50,8 +51,10 @@ public:
     // The text of the entry with this command in the menu bar's pop-ups (sub-menus included);
     // empty when there is none.
     std::string CommandText(UINT id) const;
-    // Finds a menu entry by its normalised text and enables, greys, checks or unchecks it.
-    void ApplyToEntry(const std::string&, int) {}
+    // Finds the first entry of the menu bar's pop-ups whose normalised text equals `name`
+    // ignoring case, and enables, greys, checks or unchecks its command; other attributes and
+    // names that match nothing change nothing.
+    void ApplyToEntry(const std::string& name, ItemAttribute attribute);
 
 private:
     HMENU MenuBar() const;

@@ -238,3 +238,28 @@ TEST_F(MenuBuilderTest, TheTextOfACommandComesFromThePopupsAndTheirSubMenus) {
 }
 
 }  // namespace
+
+namespace testing_main_window {
+namespace {
+
+TEST_F(MenuBuilderTest, EntriesAreFoundByTheirNormalisedTextInAnyCase) {
+    CreateReady();
+    HMENU programmes = TopLevelPopup("&Programme");
+    MenuBuilder& menus = window_->Menus();
+    menus.ApplyToEntry("SMSMAIL", ItemAttribute::Disable);  // "&SMS-Mail\tStrg+M"
+    EXPECT_TRUE(Greyed(programmes, ID_APP_SMS));
+    menus.ApplyToEntry("smsmail", ItemAttribute::Enable);
+    EXPECT_FALSE(Greyed(programmes, ID_APP_SMS));
+    menus.ApplyToEntry("Internet", ItemAttribute::Check);
+    EXPECT_TRUE(user::getMenuState(programmes, ID_APP_INTERNET, MF_BYCOMMAND) & MF_CHECKED);
+    menus.ApplyToEntry("internet", ItemAttribute::Uncheck);
+    EXPECT_FALSE(user::getMenuState(programmes, ID_APP_INTERNET, MF_BYCOMMAND) & MF_CHECKED);
+    // Other attributes and unknown names change nothing.
+    menus.ApplyToEntry("internet", ItemAttribute::Hide);
+    menus.ApplyToEntry("S&MS", ItemAttribute::Disable);
+    EXPECT_FALSE(Greyed(programmes, ID_APP_INTERNET));
+    EXPECT_FALSE(Greyed(programmes, ID_APP_SMS));
+}
+
+}  // namespace
+}  // namespace testing_main_window
