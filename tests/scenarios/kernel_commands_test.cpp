@@ -12,16 +12,6 @@ protected:
     std::string root_ = FreshRoot(::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
-// The lines that the first run of `command` printed, its echo left out.
-std::string OutputOf(const std::string& transcript, const std::string& command) {
-    const std::string echo = "> " + command + "\n";
-    const size_t start = transcript.find(echo);
-    if (start == std::string::npos) return "(not run)";
-    const size_t from = start + echo.size();
-    const size_t next = transcript.find("\n> ", from - 1);
-    return transcript.substr(from, next == std::string::npos ? std::string::npos : next + 1 - from);
-}
-
 TEST_F(KernelCommands, MalformedArgumentsStopTheRun) {
     struct Case {
         const char* script;

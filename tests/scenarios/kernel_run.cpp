@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,4 +39,25 @@ KernelRun RunKernel(const std::string& root, const std::string& script, const st
     run.out = ReadFile(outFile);
     run.err = ReadFile(errFile);
     return run;
+}
+
+std::vector<Step> Steps(const std::string& transcript) {
+    std::vector<Step> steps;
+    size_t at = 0;
+    while (at < transcript.size()) {
+        const size_t eol = transcript.find('\n', at);
+        const std::string line = transcript.substr(at, eol - at);
+        at = eol == std::string::npos ? transcript.size() : eol + 1;
+        if (line.rfind("> ", 0) == 0)
+            steps.push_back({line.substr(2), ""});
+        else if (!steps.empty())
+            steps.back().output += line + "\n";
+    }
+    return steps;
+}
+
+std::string NthOutputOf(const std::string& transcript, const std::string& command, int n) {
+    for (const Step& step : Steps(transcript))
+        if (step.command == command && --n == 0) return step.output;
+    return "(not run)";
 }

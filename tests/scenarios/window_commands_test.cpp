@@ -14,16 +14,6 @@ protected:
     std::string root_ = FreshRoot(::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
-// The lines that a command printed, its echo left out.
-std::string OutputOf(const std::string& transcript, const std::string& command) {
-    const std::string echo = "> " + command + "\n";
-    const size_t start = transcript.find(echo);
-    if (start == std::string::npos) return "(not run)";
-    const size_t from = start + echo.size();
-    const size_t next = transcript.find("\n> ", from - 1);
-    return transcript.substr(from, next == std::string::npos ? std::string::npos : next + 1 - from);
-}
-
 // Width and height from a PNG file's header; 0 x 0 when it is not a PNG.
 std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
     const std::string data = ReadFile(path);

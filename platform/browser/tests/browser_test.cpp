@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/tests/counting_unknown.h"
 #include "platform/user/styles.h"
 #include "platform/user/window.h"
 
@@ -12,26 +13,7 @@ namespace {
 namespace browser = platform::browser;
 namespace user = platform::user;
 
-// An external object that only counts its references.
-class CountedDispatch final : public IDispatch {
-public:
-    HRESULT QueryInterface(const IID&, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
-    HRESULT GetTypeInfoCount(uint32_t*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(const IID&, char16_t**, uint32_t, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT Invoke(DISPID, const IID&, LCID, uint16_t, DISPPARAMS*, VARIANT*, void*,
-                   uint32_t*) override {
-        return E_NOTIMPL;
-    }
-    ULONG refs = 1;
-};
+using CountedDispatch = platform::testing::CountingUnknown;
 
 HWND makeWindow(const char* className, HWND parent) {
     const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPED;
@@ -44,10 +26,10 @@ TEST(Browser, HoldsItsExternalObjectUntilTheWindowGoes) {
     HWND control = makeWindow(browser::kBrowserClassName, top);
     ASSERT_TRUE(control);
     EXPECT_TRUE(browser::setExternal(control, &page));
-    EXPECT_EQ(page.refs, 2u);
+    EXPECT_EQ(page.references, 2u);
     EXPECT_EQ(browser::external(control).get(), &page);
     user::destroyWindow(top);
-    EXPECT_EQ(page.refs, 1u);
+    EXPECT_EQ(page.references, 1u);
     EXPECT_FALSE(browser::external(control));
 }
 
@@ -65,7 +47,7 @@ TEST(Browser, KeepsNavigationsInOrderAndRefusesWhatIsNoBrowser) {
     EXPECT_FALSE(browser::navigate(plain, "http://example.org/"));
     CountedDispatch page;
     EXPECT_FALSE(browser::setExternal(plain, &page));
-    EXPECT_EQ(page.refs, 1u);
+    EXPECT_EQ(page.references, 1u);
 
     auto done = browser::navigations(control);
     ASSERT_EQ(done.size(), 2u);
