@@ -4,7 +4,6 @@
 
 #include "core/main_window.h"
 #include "core/posted_text.h"
-#include "core/tool_tip_request.h"
 #include "core/window_messages.h"
 #include "platform/strings/bstr.h"
 #include "platform/user/controls/menu.h"
@@ -182,8 +181,8 @@ bool MainWindow::OnSysCommand(WPARAM command) {
 }
 
 bool MainWindow::OnNotify(LPARAM header) {
-    const auto* notification = reinterpret_cast<const NotifyHeader*>(header);
-    if (!notification || notification->code != kToolTipTextRequest) return false;
-    user::sendMessage(notification->hwndFrom, kSetToolTipMaxWidth, 0, kToolTipWidth);
+    const auto* notification = reinterpret_cast<const NMHDR*>(header);
+    if (!notification || notification->code != TTN_GETDISPINFO) return false;
+    user::sendMessage(notification->hwndFrom, TTM_SETMAXTIPWIDTH, 0, kToolTipWidth);
     return true;
 }

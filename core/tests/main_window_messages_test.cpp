@@ -6,7 +6,6 @@
 
 #include "core/posted_text.h"
 #include "core/tests/main_window_fixture.h"
-#include "core/tool_tip_request.h"
 #include "platform/display/headless.h"
 #include "platform/user/controls/menu.h"
 #include "platform/user/focus.h"
@@ -246,7 +245,7 @@ TEST_F(MainWindowTest, AFrameLoadSendsAWindowThatMayNotComeForwardBehindTheOther
 }
 
 LRESULT tipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kSetToolTipMaxWidth)
+    if (message == TTM_SETMAXTIPWIDTH)
         fake::events().add("tip width " + std::to_string(wParam) + " " + std::to_string(lParam));
     return user::defWindowProc(hwnd, message, wParam, lParam);
 }
@@ -263,9 +262,9 @@ TEST_F(MainWindowTest, ToolTipsAskingForTheirTextMayTakeSeveralLines) {
     HWND tip =
         user::createWindow(0, "MainWindowTestTip", "", WS_POPUP, 0, 0, 10, 10, hwnd(), nullptr);
     fake::events().clear();
-    NotifyHeader request{tip, 0, kToolTipTextRequest};
+    NMHDR request{tip, 0, TTN_GETDISPINFO};
     EXPECT_EQ(user::sendMessage(hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request)), 0);
-    NotifyHeader other{tip, 0, static_cast<UINT>(-2)};
+    NMHDR other{tip, 0, static_cast<UINT>(-2)};
     user::sendMessage(hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&other));
     EXPECT_EQ(fake::events().all(), std::vector<std::string>{"tip width 0 300"});
     user::destroyWindow(tip);

@@ -89,6 +89,20 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_FORWARDMSG = 0x037F;
 constexpr UINT WM_USER = 0x0400;
+
+// lParam of WM_NOTIFY: who sends which notification.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+
+// A tool tip is about to show: sent as WM_NOTIFY to the parent of the control whose tip it is,
+// with hwndFrom the tip window, which the parent may still change (its width, for example).
+constexpr UINT TTN_GETDISPINFO = static_cast<UINT>(-520);
+// lParam: the width in pixels at which a tip's text wraps, -1 for none; returns the previous one.
+constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;
+constexpr UINT TTM_GETMAXTIPWIDTH = WM_USER + 25;
 constexpr UINT WM_APP = 0x8000;
 
 // WM_ACTIVATE, low word of wParam.

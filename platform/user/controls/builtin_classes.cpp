@@ -32,7 +32,8 @@ bool registerBuiltInClasses() {
         bool all = add(WC_BUTTON, buttonProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW);
         all = add(WC_STATIC, staticProc, CS_DBLCLKS | CS_PARENTDC) && all;
         all = add(STATUSCLASSNAME, statusBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW) && all;
-        all = add(kTooltipClassName, tooltipProc, CS_DBLCLKS | CS_SAVEBITS) && all;
+        all = add(kTooltipClassName, tooltipProc, CS_DBLCLKS | CS_SAVEBITS, tooltipWindowBytes()) &&
+              all;
         all =
             add(kMenuClassName, menuPopupProc, CS_DBLCLKS | CS_SAVEBITS, menuPopupWindowBytes()) &&
             all;

@@ -19,6 +19,7 @@ LRESULT tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT menuPopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT messageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int menuPopupWindowBytes();
+int tooltipWindowBytes();
 int messageBoxWindowBytes();
 
 // True when every built-in class is registered (once per process).

@@ -214,6 +214,12 @@ void showHoverTip(HWND hwnd, StatusState& state) {
     killTimer(hwnd, kShowTipTimer);
     if (!wantsTip(hwnd, state, state.hoverPart)) return;
     if (!isWindow(state.tip)) state.tip = createTipWindow(hwnd);
+    // The parent may set the tip up before it shows.
+    NMHDR request{state.tip, static_cast<UINT_PTR>(state.hoverPart), TTN_GETDISPINFO};
+    if (HWND parent = getParent(hwnd))
+        sendMessage(parent, WM_NOTIFY, getWindowLong(hwnd, GWL_ID),
+                    reinterpret_cast<LPARAM>(&request));
+    if (!wantsTip(hwnd, state, state.hoverPart)) return;
     const POINT cursor = getCursorPos();
     showTip(state.tip, state.parts[static_cast<size_t>(state.hoverPart)].tip,
             {cursor.x, cursor.y + kCursorHeight}, cursor.y);

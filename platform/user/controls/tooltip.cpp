@@ -23,15 +23,26 @@ constexpr int kMarginX = 4;
 constexpr int kMarginY = 2;
 constexpr UINT kTextFormat = DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT | DT_TOP;
 
+// Window bytes: the width at which the text wraps, stored + 1 so that new windows read "none".
+constexpr int kMaxWidthOffset = 0;
+
 HFONT tipFont() { return static_cast<HFONT>(gdi::getStockObject(DEFAULT_GUI_FONT)); }
 
-SIZE tipSize(std::string_view text) {
+// The text's width at which it wraps; -1 for none.
+LRESULT maxWidth(HWND tip) { return getWindowLong(tip, kMaxWidthOffset) - 1; }
+
+// Wrapped at the tip's width when it has one.
+UINT textFormat(HWND tip) { return kTextFormat | (maxWidth(tip) > 0 ? DT_WORDBREAK : 0); }
+
+SIZE tipSize(HWND tip, std::string_view text) {
     HDC dc = getDC(nullptr);
-    RECT rect{0, 0, 0, 0};
+    const LRESULT wrap = maxWidth(tip);
+    RECT rect{0, 0, wrap > 0 ? static_cast<LONG>(std::max<LRESULT>(wrap - 2 * kMarginX, 1)) : 0,
+              0};
     {
         gdi::ScopedSelection font(dc, tipFont());
         gdi::drawText(dc, text.empty() ? std::string_view(" ") : text, rect,
-                      kTextFormat | DT_CALCRECT);
+                      textFormat(tip) | DT_CALCRECT);
     }
     releaseDC(nullptr, dc);
     return {gdi::rectWidth(rect) + 2 * kMarginX, gdi::rectHeight(rect) + 2 * kMarginY};
@@ -49,7 +60,7 @@ void paint(HWND hwnd) {
     gdi::setBkMode(dc, TRANSPARENT);
     gdi::setTextColor(dc, sysColor(COLOR_INFOTEXT));
     RECT text{kMarginX, kMarginY, client.right - kMarginX, client.bottom - kMarginY};
-    gdi::drawText(dc, windowText(hwnd), text, kTextFormat);
+    gdi::drawText(dc, windowText(hwnd), text, textFormat(hwnd));
     endPaint(hwnd, &ps);
 }
 
@@ -64,6 +75,14 @@ LRESULT tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
+        case TTM_SETMAXTIPWIDTH: {
+            const LRESULT previous = maxWidth(hwnd);
+            const LRESULT width = lParam < 0 ? -1 : std::min<LPARAM>(lParam, 0x7FFF);
+            setWindowLong(hwnd, kMaxWidthOffset, width + 1);
+            return previous;
+        }
+        case TTM_GETMAXTIPWIDTH:
+            return maxWidth(hwnd);
         case WM_SETTEXT: {
             const LRESULT result = defWindowProc(hwnd, message, wParam, lParam);
             invalidateRect(hwnd, nullptr, false);
@@ -74,6 +93,8 @@ LRESULT tooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+int tooltipWindowBytes() { return static_cast<int>(sizeof(LONG_PTR)); }
+
 HWND createTipWindow(HWND control) {
     return createWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTooltipClassName, "",
                         WS_POPUP, 0, 0, 0, 0, getAncestor(control, GA_ROOT), nullptr);
@@ -82,7 +103,7 @@ HWND createTipWindow(HWND control) {
 void showTip(HWND tip, std::string_view text, POINT screen, int avoidY) {
     if (!isWindow(tip)) return;
     setWindowText(tip, text);
-    const SIZE size = tipSize(text);
+    const SIZE size = tipSize(tip, text);
     const RECT desk = desktopRect();
     POINT at = screen;
     if (at.y + size.cy > desk.bottom) at.y = avoidY - size.cy - 2;

@@ -206,5 +206,36 @@ TEST_F(StatusBarTest, TipsShowForPartsWhoseTextDoesNotFit) {
     EXPECT_EQ(tipWindow(), nullptr);
 }
 
+TEST_F(StatusBarTest, TheParentIsAskedBeforeATipShowsAndMayLetItWrap) {
+    HWND parent = frame({0, 0, 600, 300});
+    HWND bar = makeBar(parent);
+    setParts(bar, {150, -1});
+    const std::string tipText = "Zugangsprofil DSL mit einem langen Namen, der umbricht";
+    sendMessage(bar, SB_SETTIPTEXT, 0, reinterpret_cast<LPARAM>(tipText.c_str()));
+    std::vector<NMHDR> asked;
+    answer = [&](HWND hwnd, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (hwnd != parent || message != WM_NOTIFY) return std::nullopt;
+        const auto* request = reinterpret_cast<const NMHDR*>(lParam);
+        asked.push_back(*request);
+        if (request->code == TTN_GETDISPINFO)
+            sendMessage(request->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 120);
+        return 0;
+    };
+    const RECT first = partRect(bar, 0);
+    headless::mouseMove(bar, {first.left + 20, first.top + 4});
+    runFor(600);
+    ASSERT_EQ(asked.size(), 1u);
+    HWND tip = asked[0].hwndFrom;
+    EXPECT_EQ(asked[0].idFrom, 0u);
+    EXPECT_EQ(asked[0].code, TTN_GETDISPINFO);
+    ASSERT_TRUE(isWindowVisible(tip));
+    RECT rect{};
+    getWindowRect(tip, &rect);
+    EXPECT_LE(rect.right - rect.left, 120);
+    EXPECT_GT(rect.bottom - rect.top, 2 * 13);  // wrapped onto several lines
+    EXPECT_EQ(sendMessage(tip, TTM_SETMAXTIPWIDTH, 0, -1), 120);
+    EXPECT_EQ(sendMessage(tip, TTM_GETMAXTIPWIDTH, 0, 0), -1);
+}
+
 }  // namespace
 }  // namespace platform::user::testing
