@@ -313,7 +313,11 @@ HWND getWindow(HWND hwnd, UINT which) {
     Window* window = lookup(hwnd);
     if (window == nullptr) return nullptr;
     if (which == GW_OWNER) return window->isChild() ? nullptr : window->owner;
-    if (which == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+    if (which == GW_CHILD) {
+        // The top-level windows are the desktop's children.
+        const auto& children = hwnd == store().desktop ? store().topLevels : window->children;
+        return children.empty() ? nullptr : children.front();
+    }
     const std::vector<HWND>* siblings = &store().topLevels;
     if (window->isChild()) {
         Window* parent = lookup(window->parent);

@@ -111,6 +111,9 @@ TEST_F(WindowLifecycleTest, ChildrenKeepCreationOrderInTheZOrder) {
     EXPECT_EQ(getAncestor(second, GA_ROOT), parent);
     EXPECT_EQ(getAncestor(parent, GA_PARENT), desktopWindow());
     EXPECT_EQ(getParent(parent), nullptr);
+    // The top-level windows are the desktop's children, in z-order.
+    EXPECT_EQ(getWindow(desktopWindow(), GW_CHILD), getWindow(parent, GW_HWNDFIRST));
+    EXPECT_NE(getWindow(desktopWindow(), GW_CHILD), nullptr);
 }
 
 // Classes: registered once; a superclass takes the base procedure and adds to it.
