@@ -113,7 +113,8 @@ TEST_F(MenuBuilderTest, ASingleAccessProfileBuildsNoPopupAndPositionOneStaysGrey
     window_->Menus().BuildAccessProfiles();
     EXPECT_EQ(user::getMenuItemCount(ConnectionPopup()), items);
     // The resource menu's placeholder stays.
-    EXPECT_EQ(user::menuString(ProfilePopup(), 0, MF_BYPOSITION), "Standardprofil");
+    EXPECT_EQ(user::getMenuItemCount(ProfilePopup()), 1);
+    EXPECT_TRUE(user::getMenuState(ProfilePopup(), 0, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_TRUE(Greyed(ConnectionPopup(), 1, MF_BYPOSITION));
 }
 

@@ -336,7 +336,7 @@ TEST_F(LayoutScenario, OneAccessProfileBuildsNoPopUp) {
     ASSERT_EQ(run.status, 0) << run.err;
     // The menu bar's own placeholder stays, greyed even offline.
     EXPECT_EQ(ProfilePopup(OutputOf(run.out, "menu")),
-              "  popup \"Zugangs&profil\" greyed\n    0x0000 \"Standardprofil\" greyed\n");
+              "  popup \"Zugangs&profil\" greyed\n    separator\n");
     // There is no entry 20100 to take a name from.
     EXPECT_EQ(OutputOf(run.out, "menu-select 20100"), "= 0x00000000\n");
 }
