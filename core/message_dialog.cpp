@@ -1,7 +1,7 @@
 #include "core/message_dialog.h"
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/user/controls/message_box.h"
 #include "support/texts.h"
@@ -15,10 +15,17 @@ int ShowMessageDialog(HWND owner, uint32_t titleText, uint32_t messageText, uint
     LoadText(message, messageText);
     LoadText(buttons, buttonsText);
     const std::string caption = title.substr(0, title.find('#'));
-    const auto count = std::count(buttons.begin(), buttons.end(), '|') + 1;
-    const UINT type = count >= 2 ? (defaultButton == 1 ? MB_YESNO | MB_DEFBUTTON2 : MB_YESNO)
-                                 : MB_OK;
-    switch (platform::user::messageBox(owner, message, caption, type)) {
+    std::vector<std::string> captions;
+    for (size_t start = 0;;) {
+        const size_t bar = buttons.find('|', start);
+        captions.push_back(buttons.substr(start, bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    const UINT type = captions.size() >= 2
+                          ? (defaultButton == 1 ? MB_YESNO | MB_DEFBUTTON2 : MB_YESNO)
+                          : MB_OK;
+    switch (platform::user::messageBox(owner, message, caption, type, captions)) {
         case IDOK:
         case IDYES:
             return 0;

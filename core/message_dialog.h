@@ -2,8 +2,8 @@
 // The component's message dialog: a title (window caption and header title, separated by
 // "#"), a message and a row of buttons whose captions are one text with "|" between them, all
 // texts of the resource library. Until the skinned dialog exists it is the platform's message
-// box with the caption, the message and the buttons that match: one button is OK, two are Yes
-// and No.
+// box with the caption, the message and the buttons with their captions: one button answers
+// like OK, two like Yes and No.
 
 #include <cstdint>
 

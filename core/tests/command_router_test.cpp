@@ -92,6 +92,7 @@ TEST_F(CommandRouterTest, AMissingMessengerIsToldAndNotStarted) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].caption, "Tamsuite");
     EXPECT_NE(boxes_[0].text.find("Messenger"), std::string::npos);
+    EXPECT_EQ(boxes_[0].buttonTexts, std::vector<std::string>{"Schließen"});
 
     kernel_.settings.sections = {{"Messenger/Exec", platform::Variant("messenger")},
                                  {"Messenger/AppUser", platform::Variant("bob")}};
@@ -141,7 +142,9 @@ TEST_F(CommandRouterTest, HelpWithoutInstalledPagesAsksBeforeGoingOnline) {
     AddCommand("OfflineHelp", "Browser", "http://help.example/");
     boxAnswer_ = IDNO;
     Command(ID_HELP_SHOW);
-    EXPECT_EQ(boxes_.size(), 1u);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].caption, "Tamsuite");
+    EXPECT_EQ(boxes_[0].buttonTexts, (std::vector<std::string>{"Ja", "Nein"}));
     EXPECT_TRUE(EventsStartingWith("start").empty());
     boxAnswer_ = IDYES;
     Command(ID_HELP_SHOW);

@@ -45,7 +45,7 @@ constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_LEF
 
 struct ButtonSpec {
     int id;
-    const char* text;
+    std::string text;
 };
 
 std::vector<ButtonSpec> buttonsOf(UINT type) {
@@ -391,19 +391,27 @@ MessageBoxHook setMessageBoxHook(MessageBoxHook hook) {
 }
 
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
+    return messageBox(owner, text, caption, type, {});
+}
+
+int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type,
+               const std::vector<std::string>& buttonTexts) {
     MessageBoxHook hook;
     {
         std::lock_guard guard(hookSlot().mutex);
         hook = hookSlot().hook;
     }
     if (hook) {
-        if (auto answer = hook({owner, std::string(text), std::string(caption), type})) {
+        if (auto answer =
+                hook({owner, std::string(text), std::string(caption), type, buttonTexts})) {
             return *answer;
         }
     }
     BoxState state;
     state.type = type;
     state.buttons = buttonsOf(type);
+    for (size_t i = 0; i < state.buttons.size() && i < buttonTexts.size(); ++i)
+        state.buttons[i].text = buttonTexts[i];
     if (state.buttons.empty()) {
         debugOutput("messageBox: unknown button set " + std::to_string(type & MB_TYPEMASK));
         return 0;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/user/types.h"
 
@@ -69,12 +70,17 @@ namespace platform::user {
 // The answer; 0 when the box could not be shown (an unknown button set, an owner of another
 // thread) or was destroyed from outside.
 int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
+// With captions of its own for the buttons of `type`, in their order; buttons without one keep
+// the standard caption.
+int messageBox(HWND owner, std::string_view text, std::string_view caption, UINT type,
+               const std::vector<std::string>& buttonTexts);
 
 struct MessageBoxRequest {
     HWND owner = nullptr;
     std::string text;
     std::string caption;
     UINT type = 0;
+    std::vector<std::string> buttonTexts;  // empty: the standard captions
 };
 // Returns an answer to end the box at once without showing it, or nullopt to show it.
 using MessageBoxHook = std::function<std::optional<int>(const MessageBoxRequest&)>;

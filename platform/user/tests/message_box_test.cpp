@@ -96,6 +96,16 @@ TEST_F(MessageBoxTest, KeysAnswerAsInADialog) {
     }
 }
 
+TEST_F(MessageBoxTest, ButtonsMayCarryCaptionsOfTheirOwn) {
+    onIdle({[&](HWND box) {
+        EXPECT_EQ(windowText(buttonOf(box, IDYES)), "&Ja");
+        EXPECT_EQ(windowText(buttonOf(box, IDNO)), "&Nein");
+        headless::keyPress('N', 0);  // the caption's mnemonic
+    }});
+    EXPECT_EQ(messageBox(owner_, "Verbinden?", "Tamsuite", MB_YESNO, {"&Ja", "&Nein", "extra"}),
+              IDNO);
+}
+
 TEST_F(MessageBoxTest, NobodyAnsweringEndsTheBoxOnTheHeadlessDisplay) {
     std::string traced;
     setDebugOutputCapture([&](std::string_view text) { traced += text; });
