@@ -10,7 +10,6 @@
 #include "core/posted_text.h"
 #include "platform/browser/browser.h"
 #include "platform/com/variant.h"
-#include "platform/strings/bstr.h"
 #include "platform/user/focus.h"
 #include "platform/user/window.h"
 #include "resources/resource_ids.h"
@@ -21,9 +20,8 @@ namespace user = platform::user;
 namespace {
 
 constexpr UINT kFirstInternalCommand = 0x8000;
-constexpr UINT kFirstProfileEntry = 20100;
-constexpr UINT kLastProfileEntry = 20199;
-constexpr UINT kUserSwitchEntry = 20200;
+constexpr UINT kFirstProfileEntry = MenuBuilder::kFirstProfileEntry;
+constexpr UINT kUserSwitchEntry = kFirstProfileEntry + MenuBuilder::kProfileEntryCount;
 
 // The pages of the kernel's options that the menu opens.
 std::optional<int32_t> optionsPage(UINT id) {
@@ -56,14 +54,6 @@ void notify(const HostObjects& host, int32_t code, int32_t number = 0) {
     notify(host, code, value.get());
 }
 
-void startApplication(const HostObjects& host, const std::string& application,
-                      const std::string& arguments) {
-    if (!host.kernel) return;
-    platform::Bstr app(application);
-    platform::Bstr args(arguments);
-    host.kernel->StartApplication(app.get(), args.get());
-}
-
 }  // namespace
 
 void CommandRouter::Route(WPARAM wParam, LPARAM lParam) {
@@ -82,7 +72,7 @@ void CommandRouter::Route(WPARAM wParam, LPARAM lParam) {
         HWND control = reinterpret_cast<HWND>(lParam);
         if (!user::isWindow(control)) return;
         const std::string name = user::windowText(control);
-        if (!name.empty()) startApplication(host, name, std::string());
+        if (!name.empty()) StartKernelApplication(host, name, std::string());
         return;
     }
     if (id >= kFirstInternalCommand)
@@ -105,12 +95,12 @@ void CommandRouter::RouteMenuEntry(UINT id) {
     }
     const std::string name = window_.Menus().CommandText(id);
     if (name.empty()) return;
-    if (id >= kFirstProfileEntry && id <= kLastProfileEntry)
+    if (id >= kFirstProfileEntry && id < kUserSwitchEntry)
         SelectAccessProfile(window_.Host(), window_.Menus(), window_.Status(), name);
     else if (id > kUserSwitchEntry)
         RunCommand(name, window_.Commands(), host, window_.Window());
     else
-        startApplication(host, name, std::string());
+        StartKernelApplication(host, name, std::string());
 }
 
 void CommandRouter::RunInternal(UINT id) {
@@ -188,5 +178,5 @@ void CommandRouter::ShowHelp() {
         return;
     }
     if (const CommandRecord* offline = window_.Commands().Find("OfflineHelp"))
-        startApplication(host, offline->application, offline->arguments);
+        StartKernelApplication(host, offline->application, offline->arguments);
 }

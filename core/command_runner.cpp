@@ -93,14 +93,16 @@ CommandLaunch PrepareCommand(std::string_view key, const CommandTable& commands,
 
 void RunCommand(std::string_view key, const CommandTable& commands, const HostObjects& host,
                 HWND owner) {
-    if (!commands.Find(key)) {
-        // The additional software comes with its own page; until it exists there is nothing to
-        // open.
-        return;
-    }
+    // A key without a command: "Software" opens the additional-software page, which is not
+    // there yet; every other key does nothing.
     CommandLaunch launch = PrepareCommand(key, commands, host, owner);
-    if (!launch.run || !host.kernel) return;
-    platform::Bstr application(launch.application);
-    platform::Bstr arguments(launch.arguments);
-    host.kernel->StartApplication(application.get(), arguments.get());
+    if (launch.run) StartKernelApplication(host, launch.application, launch.arguments);
+}
+
+void StartKernelApplication(const HostObjects& host, const std::string& application,
+                            const std::string& arguments) {
+    if (!host.kernel) return;
+    platform::Bstr app(application);
+    platform::Bstr args(arguments);
+    host.kernel->StartApplication(app.get(), args.get());
 }

@@ -21,8 +21,11 @@ struct CommandLaunch {
 // message shown on the way.
 CommandLaunch PrepareCommand(std::string_view key, const CommandTable& commands,
                              const HostObjects& host, HWND owner);
-// Prepares the command and asks the kernel to start it. A key without a command opens the
-// additional software for "Software" and does nothing otherwise.
+// Asks the kernel to start an application; nothing without a kernel.
+void StartKernelApplication(const HostObjects& host, const std::string& application,
+                            const std::string& arguments);
+// Prepares the command and asks the kernel to start it. A key without a command does nothing
+// (for "Software" the additional-software page will open, once it exists).
 void RunCommand(std::string_view key, const CommandTable& commands, const HostObjects& host,
                 HWND owner);
 
