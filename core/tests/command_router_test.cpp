@@ -150,6 +150,14 @@ TEST_F(CommandRouterTest, HelpWithoutInstalledPagesAsksBeforeGoingOnline) {
     Command(ID_HELP_SHOW);
     EXPECT_EQ(EventsStartingWith("start"),
               std::vector<std::string>{"start Browser http://help.example/"});
+
+    // Online, the help page loads at once.
+    window_->OnOnlineState(EGUI_ONLINE);
+    fake::events().clear();
+    Command(ID_HELP_SHOW);
+    EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(EventsStartingWith("start"),
+              std::vector<std::string>{"start Browser http://help.example/"});
 }
 
 TEST_F(CommandRouterTest, InstalledHelpOpensInANewBrowserWindow) {
