@@ -182,7 +182,6 @@ int blockBreaks(const Tag& tag) {
     for (auto name : lines) {
         if (tag.name == name) return 1;
     }
-    if (tag.name == "title" && tag.closing) return 1;
     return 0;
 }
 
@@ -208,13 +207,18 @@ public:
     }
 
 private:
+    // The first title is the viewer's caption; no title shows in the page.
     void add(std::string_view words) {
-        body_.add(words);
-        if (inTitle_) title_.add(words);
+        if (!inTitle_)
+            body_.add(words);
+        else if (!titleSeen_)
+            title_.add(words);
     }
     void space() {
-        body_.space();
-        if (inTitle_) title_.space();
+        if (!inTitle_)
+            body_.space();
+        else if (!titleSeen_)
+            title_.space();
     }
 
     void readWords() {
@@ -258,8 +262,8 @@ private:
             return;
         }
         if (tag.name == "title") {
-            inTitle_ = !tag.closing && !titleSeen_;
-            titleSeen_ = titleSeen_ || tag.closing;
+            if (tag.closing && inTitle_) titleSeen_ = true;
+            inTitle_ = !tag.closing;
         }
         if (tag.name == "br") {
             body_.lineBreak();

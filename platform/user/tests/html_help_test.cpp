@@ -44,7 +44,7 @@ TEST(HtmlToTextTest, PagesBecomeReadableText) {
         {"a<script>never closed <p>x", "a"},
         {"a<!-- <p>hidden</p> -->b<!DOCTYPE html>c", "abc"},
         {"a<unclosed tag", "a"},
-        {"<title>Head</title><p>Body</p>", "Head\n\nBody"},
+        {"<title>Head</title><p>Body</p>", "Body"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(htmlToText(c.html).text, c.text) << c.html;
@@ -56,7 +56,7 @@ TEST(HtmlToTextTest, TheTitleIsTheFirstTitleWithEntitiesAndSpacesTidied) {
         "<html><head><TITLE>\n  Setup &amp;  Help </TITLE></head>"
         "<body><title>Second</title><p>Hi</p></body></html>");
     EXPECT_EQ(page.title, "Setup & Help");
-    EXPECT_EQ(page.text, "Setup & Help\nSecond\n\nHi");
+    EXPECT_EQ(page.text, "Hi");  // titles are the caption, not the page
     EXPECT_EQ(htmlToText("<p>no title</p>").title, "");
 }
 
@@ -119,7 +119,7 @@ TEST_F(HtmlHelpTest, ContentsOpenAShownViewerWithThePageAsText) {
     EXPECT_EQ(getActiveWindow(), viewer);
     EXPECT_EQ(getWindow(viewer, GW_OWNER), owner_);
     EXPECT_EQ(windowText(viewer), "Dashport Help");
-    EXPECT_EQ(shownText(viewer), "Dashport Help\n\nContents\n\nStart here.");
+    EXPECT_EQ(shownText(viewer), "Contents\n\nStart here.");
 
     // The text is drawn in the window's colours: some pixels of the first line are dark.
     runUntilIdle();
@@ -138,7 +138,7 @@ TEST_F(HtmlHelpTest, ATopicOpensItsPageCaptionedByTitleOrFileName) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(getWindow(viewer, GW_OWNER), nullptr);
     EXPECT_EQ(windowText(viewer), "Connecting");
-    EXPECT_EQ(shownText(viewer), "Connecting\n\nPress \"Connect\".");
+    EXPECT_EQ(shownText(viewer), "Press \"Connect\".");
 
     EXPECT_EQ(open(help_ + "::/untitled.htm", HH_DISPLAY_TOPIC), viewer);
     EXPECT_EQ(windowText(viewer), "untitled.htm");
@@ -211,7 +211,7 @@ TEST_F(HtmlHelpTest, ALaterCallReusesTheViewerAndBringsItToTheFront) {
     // Re-navigated while it is active: the new title is drawn on the frame.
     EXPECT_EQ(open(help_ + "::/connect.htm", HH_DISPLAY_TOPIC, owner_), viewer);
     EXPECT_EQ(windowText(viewer), "Connecting");
-    EXPECT_EQ(shownText(viewer), "Connecting\n\nPress \"Connect\".");
+    EXPECT_EQ(shownText(viewer), "Press \"Connect\".");
     runUntilIdle();
     EXPECT_TRUE(captionPixels(viewer) != contentsCaption) << "the caption bar was not redrawn";
 
