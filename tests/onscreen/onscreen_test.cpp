@@ -28,13 +28,6 @@
 #include "platform/user/window_pos.h"
 #include "tests/onscreen/xvfb_server.h"
 
-// GTK, GLib and the accessibility bus keep some memory for the whole process; a leak check (in
-// the sanitizer build) is for our code.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
-           "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libdbus-1.so\nleak:libfontconfig.so\n";
-}
-
 namespace {
 
 using namespace platform::user;

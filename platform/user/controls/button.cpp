@@ -441,12 +441,7 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, ButtonStat
 }  // namespace
 
 LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCDESTROY) {
-        states().drop(hwnd);
-        return defWindowProc(hwnd, message, wParam, lParam);
-    }
-    auto state = states().get(hwnd);
-    return handle(hwnd, message, wParam, lParam, *state);
+    return states().dispatch(hwnd, message, wParam, lParam, handle);
 }
 
 }  // namespace platform::user::detail

@@ -8,7 +8,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/user/messages.h"
 #include "platform/user/types.h"
+#include "platform/user/window.h"
 
 namespace platform::user::detail {
 
@@ -35,6 +37,18 @@ public:
         if (it == states_.end()) return;
         dropped = std::move(it->second);
         states_.erase(it);
+    }
+
+    // The control's window procedure around `handle(hwnd, message, wParam, lParam, state)`:
+    // the state is made on first use and dropped with the window.
+    template <class Handler>
+    LRESULT dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Handler handle) {
+        if (message == WM_NCDESTROY) {
+            drop(hwnd);
+            return defWindowProc(hwnd, message, wParam, lParam);
+        }
+        const std::shared_ptr<State> state = get(hwnd);
+        return handle(hwnd, message, wParam, lParam, *state);
     }
 
 private:

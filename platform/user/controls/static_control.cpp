@@ -239,12 +239,7 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, StaticStat
 }  // namespace
 
 LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCDESTROY) {
-        states().drop(hwnd);
-        return defWindowProc(hwnd, message, wParam, lParam);
-    }
-    auto state = states().get(hwnd);
-    return handle(hwnd, message, wParam, lParam, *state);
+    return states().dispatch(hwnd, message, wParam, lParam, handle);
 }
 
 }  // namespace platform::user::detail
