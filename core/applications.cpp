@@ -14,15 +14,14 @@ constexpr const char* kAdditionalSoftwareKey = "Software\\Orvanto_ZusatzSoftware
 constexpr const char* kHelpApplication = "Hilfe";
 constexpr const char* kHotlineProgram = "hotline_info";
 
-std::string suiteProgramFolder() {
-    return FilePath(FolderKind::HostFolder).DirectoryPart(false);
-}
+// The folders end in their separator; a help value's path follows directly.
+std::string suiteProgramFolder() { return FilePath(FolderKind::HostFolder).DirectoryPart(true); }
 
 std::string commonDataFolder() {
     FilePath folder(GetCommonAppDataDir(kComponentOberflaeche));
     folder.AppendDir("Orvanto");
     folder.AppendDir("Tamsuite");
-    return folder.DirectoryPart(false);
+    return folder.DirectoryPart(true);
 }
 
 // The rest of a help value after its token: a path in either separator style.
@@ -46,8 +45,8 @@ bool StartAdditionalSoftware(std::string_view product, std::string_view argument
 void StartHotlineInfo() {
     FilePath program(FolderKind::HostFolder);
     program.SetFileName(kHotlineProgram);
-    // Quoted, so that blanks in the folder stay part of the program's path.
-    platform::system::startProcess("\"" + program.FullPath() + "\"");
+    // Handed over as it is: blanks or quotes in the folder stay part of the program's path.
+    platform::system::startProgram({program.FullPath()});
 }
 
 std::string InstalledHelpValue() {

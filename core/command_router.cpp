@@ -88,13 +88,13 @@ void CommandRouter::RouteMenuEntry(UINT id) {
         window_.Notifications().HandleMessage(window_.Window(), WM_COMMAND, id, 0, ignored);
         return;
     }
+    const std::string name = window_.Menus().CommandText(id);
+    if (name.empty()) return;
     if (id == kUserSwitchEntry) {
         notify(host, kNotifyDevices);
         user::setActiveWindow(window_.Window());
         return;
     }
-    const std::string name = window_.Menus().CommandText(id);
-    if (name.empty()) return;
     if (id >= kFirstProfileEntry && id < kUserSwitchEntry)
         SelectAccessProfile(window_.Host(), window_.Menus(), window_.Status(), name);
     else if (id > kUserSwitchEntry)

@@ -1,6 +1,7 @@
 #include "core/command_runner.h"
 
 #include "core/applications.h"
+#include "core/command_key.h"
 #include "core/message_dialog.h"
 #include "core/user_values.h"
 #include "platform/strings/bstr.h"
@@ -34,7 +35,9 @@ void PrepareBrowser(std::string_view key, const CommandTable& commands, const Ho
         launch.arguments = std::move(tour);
         return;
     }
-    if (!platform::equalsNoCase(key, "Internet")) return;
+    // Compared in the table's form, so that the menu entry "&Internet\tStrg+I", the page's
+    // "Internet" and a bar button's key run the same rule.
+    if (NormalizeCommandKey(key) != "internet") return;
     platform::Variant showStartPage;
     HRESULT hr = ReadUserValue(host.settings.get(), host.userKey, "ShowStartPage", showStartPage);
     // Never set: the browser opens without a start page.

@@ -83,7 +83,13 @@ HRESULT GUIDashport::ShowDashport(IUnknown* kernel, IUnknown* accmodeProf, IUnkn
                                   IUnknown* autodialer, int32_t topWindow) {
     if (window_.Exists()) return ShowAgain(kernel, accmodeProf, dialer);
     HostObjects& host = window_.Host();
-    if (FAILED(queryInto(kernel, IID_IKernel, host.kernel))) return E_FAIL;
+    if (FAILED(queryInto(kernel, IID_IKernel, host.kernel))) {
+        // The three handed-over references are the component's on every path, this one too.
+        release(accmodeProf);
+        release(dialer);
+        release(autodialer);
+        return E_FAIL;
+    }
     TakeHostObjects(accmodeProf, dialer, autodialer);
     HRESULT settingsRead = ReadSettingsStore();
 

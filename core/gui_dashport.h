@@ -30,6 +30,8 @@ public:
     HRESULT ShowDashport(IUnknown* kernel, IUnknown* accmodeProf, IUnknown* dialer,
                          IUnknown* autodialer, int32_t topWindow) override;
     HRESULT GetMainWindow(uint32_t* hWnd) override;
+    // Whether ShowDashport would take its repeated-call path.
+    bool HasMainWindow() const { return window_.Exists(); }
 
     // IUIKernelSupport
     HRESULT GetUIItemAttribute(BSTR item, BSTR attribute, VARIANT* value) override;

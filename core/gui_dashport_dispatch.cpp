@@ -14,18 +14,30 @@ IUnknown* objectArgument(const DispatchArgs& args, uint32_t index) {
     return nullptr;
 }
 
-// ShowDashport releases three of the references it is handed; the arguments keep their own.
+// ShowDashport takes over three of the references it is handed: on the first call the
+// profile, the dialer and the automatic dialer, on a repeated one the kernel, the profile and
+// the dialer. The arguments keep their own references, so each call gets one of its own and
+// what the call does not take over is released here.
 IUnknown* handedReference(const DispatchArgs& args, uint32_t index) {
     IUnknown* object = objectArgument(args, index);
     if (object) object->AddRef();
     return object;
 }
 
+void releaseUntaken(IUnknown* object) {
+    if (object) object->Release();
+}
+
 HRESULT invokeShow(GUIDashport& self, const DispatchArgs& args, VARIANT*) {
     int32_t top = 0;
     if (HRESULT hr = args.i4(4, top); FAILED(hr)) return hr;
-    return self.ShowDashport(objectArgument(args, 0), handedReference(args, 1),
-                             handedReference(args, 2), handedReference(args, 3), top);
+    const bool repeated = self.HasMainWindow();
+    IUnknown* kernel = handedReference(args, 0);
+    IUnknown* autodialer = handedReference(args, 3);
+    HRESULT hr = self.ShowDashport(kernel, handedReference(args, 1), handedReference(args, 2),
+                                   autodialer, top);
+    releaseUntaken(repeated ? autodialer : kernel);
+    return hr;
 }
 
 HRESULT invokeGetMainWindow(GUIDashport& self, const DispatchArgs&, VARIANT* result) {

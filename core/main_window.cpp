@@ -42,6 +42,8 @@ platform::ModuleCounter windowOnlyObjects;
 
 // The one main window object, for the message hook.
 std::atomic<MainWindow*> theMainWindow{nullptr};
+// The hook installed last, so that messages are passed on even when no window object is there.
+std::atomic<HHOOK> theMessageHook{nullptr};
 
 template <typename Part>
 std::unique_ptr<Part> orMade(std::unique_ptr<Part> part) {
@@ -140,6 +142,7 @@ void MainWindow::OnCreate() {
     commandStates_.Enable(ID_SHOW_INFO_PAGE, infoPage_->HasPage());
     UpdateCommandStates();
     hook_ = user::setMessageHook(MessageHook);
+    theMessageHook = hook_;
 
     notifications_->Init(hwnd_, viewFrame_);
     teaser_->Init(hwnd_, viewFrame_, host_.accessProfile);
@@ -170,6 +173,8 @@ void MainWindow::OnDestroy() {
     layoutReady_ = false;
     user::killTimer(hwnd_, kClockTimer);
     if (hook_) user::removeMessageHook(hook_);
+    HHOOK removed = hook_;
+    theMessageHook.compare_exchange_strong(removed, nullptr);
     hook_ = nullptr;
     ReleaseAccelerators();
     viewFrame_.Destroy();
@@ -177,6 +182,12 @@ void MainWindow::OnDestroy() {
     splash_.Stop();
 
     TraceChannel("GUIDP_MAIN", "Dashport module shutdown starts");
+    // The parts' copies go first, so that each host object is given back in the order below.
+    // A window made later starts in the unknown state, so that its kernel's next report counts.
+    statusBar_.SetDialer(nullptr);
+    menuBuilder_.Detach();
+    infoPage_->Attach(nullptr, 0);
+    onlineState_ = EGUI_UNK;
     host_.dialer.reset();
     host_.autoDialer.reset();
     host_.settings.reset();
@@ -237,7 +248,7 @@ bool MainWindow::PreTranslateMessage(MSG& msg) {
 
 LRESULT MainWindow::MessageHook(int code, WPARAM wParam, LPARAM lParam) {
     MainWindow* self = theMainWindow.load();
-    if (!self) return 0;
+    if (!self) return user::callNextHook(theMessageHook.load(), code, wParam, lParam);
     auto* msg = reinterpret_cast<MSG*>(lParam);
     const bool removed = code == HC_ACTION && wParam == PM_REMOVE && msg != nullptr;
     if (removed && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && self->Exists() &&

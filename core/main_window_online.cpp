@@ -1,6 +1,8 @@
 // The main window and the connection: the kernel's online state, the one-second tick with the
 // connection clock, and the automatic hang-up.
 
+#include <cstdint>
+
 #include "core/main_window.h"
 #include "platform/com/variant.h"
 #include "platform/strings/bstr.h"
@@ -14,6 +16,9 @@ constexpr const char* kAutoHangupTimeoutValue = "AutoHangupTimeout";
 // The dial-up device type, whose icon shows activity only with traffic.
 constexpr int32_t kDialUpDeviceType = 1;
 constexpr uint32_t kMillisecondsPerMinute = 60000;
+// The tick count compares deadlines over half its range: a deadline further ahead would count as
+// passed. Longer time-outs, and negative ones, wait this long instead of hanging up at once.
+constexpr uint32_t kLongestTimeout = INT32_MAX;
 
 // A settings value as a number; false when it cannot be read or is none.
 bool readNumber(IKernelSettings* settings, uint32_t userKey, const char* name, int32_t& number) {
@@ -78,6 +83,8 @@ uint32_t MainWindow::ReadAutoHangupTimeout() const {
     int32_t minutes = 0;
     if (!readNumber(host_.settings.get(), host_.userKey, kAutoHangupTimeoutValue, minutes))
         return 0;
+    if (minutes < 0 || static_cast<uint32_t>(minutes) > kLongestTimeout / kMillisecondsPerMinute)
+        return kLongestTimeout;
     return static_cast<uint32_t>(minutes) * kMillisecondsPerMinute;
 }
 

@@ -30,6 +30,9 @@ public:
         statusBar_ = statusBar;
         userKey_ = userKey;
     }
+    // Lets go of the host objects and forgets the connection state, for a window that goes; a
+    // later window starts from the state its kernel reports.
+    void Detach() { *this = MenuBuilder(); }
     // The window whose menu bar the builder fills.
     void SetWindow(HWND window) { window_ = window; }
 

@@ -268,7 +268,8 @@ public:
 
     HRESULT Switch(int32_t on, int32_t reserved) override {
         transcript().Call("autodialer", "Switch", Join({std::to_string(on), std::to_string(reserved)}));
-        kernel_.autoDialerState = on ? kAutoDialerOn : kAutoDialerOff;
+        // The flag tells whether the dialer is on now: the switch turns it the other way.
+        kernel_.autoDialerState = on ? kAutoDialerOff : kAutoDialerOn;
         return kernel_.autoDialerState;
     }
     HRESULT Action() override {

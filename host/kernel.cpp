@@ -1,19 +1,17 @@
 #include "host/kernel.h"
 
-#include <spawn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include "host/host_objects.h"
 #include "host/transcript.h"
 #include "platform/com/runtime.h"
 #include "platform/system/clock.h"
+#include "platform/system/process.h"
 #include "platform/user/event_loop.h"
 #include "platform/user/timers.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,13 +27,11 @@ bool isAddress(const std::string& text) {
            text.rfind("file://", 0) == 0;
 }
 
-// Opens an address with the desktop's opener, without a shell; false when there is none.
+// Opens an address with the desktop's opener, without a shell; false when there is none. The
+// platform reaps the opener when it ends.
 bool openWithDesktop(const std::string& address) {
     if (access("/usr/bin/xdg-open", X_OK) != 0) return false;
-    const char* argv[] = {"xdg-open", address.c_str(), nullptr};
-    pid_t pid = 0;
-    return posix_spawn(&pid, "/usr/bin/xdg-open", nullptr, nullptr, const_cast<char**>(argv),
-                       environ) == 0;
+    return platform::system::startProgram({"/usr/bin/xdg-open", address});
 }
 
 // The kernel whose timers run from the window system's loop (interactive runs).

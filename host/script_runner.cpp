@@ -11,6 +11,7 @@
 #include "host/window_commands.h"
 #include "host/window_reading.h"
 #include "platform/strings/bstr.h"
+#include "platform/strings/text.h"
 
 namespace {
 
@@ -277,6 +278,14 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
+// The script line as the transcript shows it: the messenger's password stays out of it.
+static std::string EchoedLine(const std::string& line, const std::vector<std::string>& words) {
+    if (words.size() == 3 && words[0] == "user" &&
+        platform::equalsNoCase(words[1], "Messenger/AppPass"))
+        return "user " + words[1] + " ***";
+    return line;
+}
+
 int RunScript(Kernel& kernel, std::istream& script, const std::string& scriptName) {
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
@@ -295,7 +304,7 @@ int RunScript(Kernel& kernel, std::istream& script, const std::string& scriptNam
         if (args.size() < command.minArgs || args.size() > command.maxArgs)
             return fail("wrong number of arguments for " + words[0]);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        transcript().Line("> " + line);
+        transcript().Line("> " + EchoedLine(line, words));
         if (command.needsComponent && !kernel.Dashport()) {
             transcript().Line("kernel: the component is released");
             continue;

@@ -1,6 +1,6 @@
 #pragma once
 // The kernel's transcript: every call the component makes on a host object, as one line
-// "object.Operation(arguments)". Reads are printed only when asked for.
+// "object.Operation(arguments)". Reads are printed only when asked for; passwords never are.
 
 #include <cstdio>
 #include <string>
@@ -25,6 +25,9 @@ private:
 };
 
 Transcript& transcript();
+
+// Every "/p:PASSWORD" of a messenger's arguments as "/p:***": the kernel prints no password.
+std::string MaskPasswords(std::string_view text);
 
 // Argument formatting: texts as C strings, VARIANTs as "VT_I4 5", joined with ", ".
 std::string Quoted(BSTR text);

@@ -93,7 +93,8 @@ std::string entryLine(HMENU menu, int position, const MENUITEMINFO& info) {
     return line;
 }
 
-void describeMenu(HMENU menu, int depth, std::vector<std::string>& lines) {
+// Each pop-up is described as it shows when it opens: its window sets the command states then.
+void describeMenu(HWND owner, HMENU menu, int depth, std::vector<std::string>& lines) {
     const std::string indent(static_cast<size_t>(depth) * 2, ' ');
     const int count = user::getMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
@@ -106,7 +107,9 @@ void describeMenu(HMENU menu, int depth, std::vector<std::string>& lines) {
             lines.push_back(indent + "  ...");
             continue;
         }
-        describeMenu(info.hSubMenu, depth + 1, lines);
+        user::sendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(info.hSubMenu),
+                          static_cast<LPARAM>(position));
+        describeMenu(owner, info.hSubMenu, depth + 1, lines);
     }
 }
 
@@ -133,6 +136,6 @@ bool DescribeMenuBar(HWND main, std::vector<std::string>& lines, std::string& er
         error = main ? "the main window has no menu bar" : "there is no main window";
         return false;
     }
-    describeMenu(menu, 0, lines);
+    describeMenu(main, menu, 0, lines);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/applications.h"
 #include "core/command_runner.h"
 #include "core/tests/page_fixture.h"
+#include "platform/user/controls/menu.h"
 #include "resources/resource_ids.h"
 #include "support/file_path.h"
 
@@ -126,7 +127,7 @@ TEST_F(CommandRouterTest, InternalCommandsNotifyTheKernel) {
           Case{ID_OPTIONS_GENERAL, "notify 6 VT_I4 0"},
           Case{ID_OPTIONS_SECURITY, "notify 6 VT_I4 4"},
           Case{ID_OPTIONS_PARENTAL, "notify 6 VT_I4 6"},
-          Case{ID_PROFILES_REFRESH, "notify 10 VT_I4 0"}, Case{20200, "notify 4 VT_I4 0"}}) {
+          Case{ID_PROFILES_REFRESH, "notify 10 VT_I4 0"}}) {
         fake::events().clear();
         Command(c.id);
         EXPECT_EQ(EventsStartingWith("notify"), std::vector<std::string>{c.event}) << c.id;
@@ -134,7 +135,26 @@ TEST_F(CommandRouterTest, InternalCommandsNotifyTheKernel) {
     fake::events().clear();
     Command(0x8030);
     Command(ID_AUTODIAL_TOGGLE);
+    // Entry 20200 asks for the devices only when the menu has it with a text.
+    Command(20200);
     EXPECT_TRUE(EventsStartingWith("notify").empty());
+    HMENU programs = platform::user::getSubMenu(platform::user::getMenu(hwnd()), 0);
+    ASSERT_TRUE(platform::user::appendMenu(programs, MF_STRING, 20200, "Geräte"));
+    Command(20200);
+    EXPECT_EQ(EventsStartingWith("notify"), std::vector<std::string>{"notify 4 VT_I4 0"});
+}
+
+// The menu entry "&Internet\tStrg+I" and the page's "Internet" are one command with one rule:
+// without "ShowStartPage" both start the browser without a start page.
+TEST_F(CommandRouterTest, TheInternetMenuEntryAndThePagesCommandRunTheSameRules) {
+    kernel_.settings.values["HadFirstConnect"] = platform::Variant(1);
+    CreateReady();
+    AddCommand("Internet", "Browser", "http://start.example/");
+    Click("Internet");
+    Command(ID_APP_INTERNET);
+    Click("&Internet\tStrg+I");
+    EXPECT_EQ(EventsStartingWith("start"),
+              (std::vector<std::string>{"start Browser ", "start Browser ", "start Browser "}));
 }
 
 TEST_F(CommandRouterTest, HelpWithoutInstalledPagesAsksBeforeGoingOnline) {
@@ -162,7 +182,7 @@ TEST_F(CommandRouterTest, HelpWithoutInstalledPagesAsksBeforeGoingOnline) {
 
 TEST_F(CommandRouterTest, InstalledHelpOpensInANewBrowserWindow) {
     SetMachineString("Software\\Orvanto\\Orvanto_Software_5\\Hilfe", "Exec",
-                     "%AppInst%\\hilfe\\index.htm");
+                     "%AppInst%hilfe\\index.htm");
     CreateReady();
     Command(ID_HELP_SHOW);
     EXPECT_TRUE(boxes_.empty());
@@ -174,19 +194,22 @@ TEST_F(CommandRouterTest, InstalledHelpOpensInANewBrowserWindow) {
 }
 
 TEST(HelpValue, ExpandsOnlyALeadingToken) {
+    // The folders come with their final separator; the rest follows as written.
     const std::string programs = FilePath(FolderKind::HostFolder).DirectoryPart(false);
     struct Case {
         std::string value;
         std::string expanded;
     };
-    for (const Case& c : {Case{"http://help.example/", "http://help.example/"},
-                          Case{"%appinst%\\a.htm", programs + "/a.htm"},
-                          Case{"%APPINST%", programs}, Case{"%other%\\a.htm", "%other%\\a.htm"},
-                          Case{"%appinst", "%appinst"}, Case{"x%appinst%", "x%appinst%"}}) {
+    for (const Case& c :
+         {Case{"http://help.example/", "http://help.example/"},
+          Case{"%appinst%hilfe/x.htm", programs + "/hilfe/x.htm"},
+          Case{"%appinst%\\a.htm", programs + "//a.htm"}, Case{"%APPINST%", programs + "/"},
+          Case{"%other%\\a.htm", "%other%\\a.htm"}, Case{"%appinst", "%appinst"},
+          Case{"x%appinst%", "x%appinst%"}}) {
         EXPECT_EQ(ExpandHelpValue(c.value), c.expanded) << c.value;
     }
-    EXPECT_NE(ExpandHelpValue("%appdata%\\h.htm").find("Orvanto/Tamsuite/h.htm"),
-              std::string::npos);
+    const std::string data = ExpandHelpValue("%appdata%h.htm");
+    EXPECT_TRUE(data.ends_with("/Orvanto/Tamsuite/h.htm")) << data;
 }
 
 }  // namespace

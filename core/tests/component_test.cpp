@@ -14,11 +14,14 @@
 #include "platform/system/debug_output.h"
 #include "platform/system/library.h"
 #include "platform/system/roots.h"
+#include "platform/user/controls/menu.h"
+#include "platform/user/controls/status_bar.h"
 #include "platform/user/event_loop.h"
 #include "platform/user/focus.h"
 #include "platform/user/messaging.h"
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
+#include "resources/resource_ids.h"
 
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
@@ -334,7 +337,11 @@ TEST_F(ComponentTest, ShowFailsWithoutTheKernelInterfaceAndTouchesNothing) {
     auto dashport = create();
     EXPECT_EQ(host.show(*dashport), E_FAIL);
     EXPECT_EQ(host.kernel.getSettingsCalls, 0);
-    EXPECT_EQ(host.profile.refs, 2u);  // the handed references were not taken
+    // The handed references are released on this path too; nothing is held.
+    EXPECT_EQ(host.kernel.refs, 1u);
+    EXPECT_EQ(host.profile.refs, 1u);
+    EXPECT_EQ(host.dialer.refs, 1u);
+    EXPECT_EQ(host.autoDialer.refs, 1u);
     uint32_t window = 123;
     EXPECT_EQ(dashport->GetMainWindow(&window), E_FAIL);
     EXPECT_EQ(window, 123u);
@@ -405,31 +412,76 @@ TEST_F(ComponentTest, WritesItemAttributes) {
     Host host;
     auto dashport = create();
     ASSERT_EQ(host.show(*dashport), S_OK);
+    HWND window = mainWindowOf(*dashport);
+    platform::user::postMessage(window, WM_APP + 1, 0, 0);  // the layout is ready
+    platform::user::runUntilIdle();
     ComPtr<IUIKernelSupport> support;
     ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
-    const ItemCase cases[] = {
+    auto field = [&](const char* path) {
+        Variant read;
+        Bstr item(path), text("text");
+        EXPECT_EQ(support->GetUIItemAttribute(item.get(), text.get(), &read.get()), S_OK);
+        std::string shown = read.text();
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        return shown;
+    };
+    auto hangUpGreyed = [&] {
+        HMENU bar = platform::user::getMenu(window);
+        for (int i = 0; i < platform::user::getMenuItemCount(bar); ++i) {
+            const UINT state = platform::user::getMenuState(platform::user::getSubMenu(bar, i),
+                                                            ID_HANGUP, MF_BYCOMMAND);
+            if (state != static_cast<UINT>(-1)) return (state & MF_GRAYED) != 0;
+        }
+        ADD_FAILURE() << "no hang-up entry";
+        return false;
+    };
+    ASSERT_TRUE(hangUpGreyed());  // offline
+
+    // Each write, then what the window shows: the help field's text and the hang-up entry.
+    struct Case {
+        const char* path;
+        const char* attribute;
+        const char* written;
+        HRESULT result;
+        const char* help;
+        bool hangUpGreyed;
+    } cases[] = {
+        {"dashport.statusbar.help", "text", "Hilfe", S_OK, "Hilfe", true},
+        {"pilot.statusbar.help", "text", "pilot", S_OK, "Hilfe", true},
+        {"dashport.statusbar.help", "hide", "hidden", S_OK, "Hilfe", true},
+        {"dashport.statusbar.help", "bogus", "bogus", hresult(0x80040702), "Hilfe", true},
+        {"dashport.statusbar", "text", "short", hresult(0x80040701), "Hilfe", true},
+        {"dashport.statusbar.uprof", "text", "ignored", S_OK, "Hilfe", true},
+        {"dashport.client.x", "text", "client", S_OK, "Hilfe", true},
         // The notifier area takes any attribute text, whatever the root.
-        {"pilot.notifier.news", "anything", S_OK, ""},
-        {"dashport.notifier.news", "", S_OK, ""},
-        {"pilot.menu.internet", "enable", S_OK, ""},
-        {"pilot.menu.internet", "bogus", hresult(0x80040702), ""},
-        {"dashport.statusbar.help", "text", S_OK, ""},
-        {"dashport.statusbar.clock", "tooltip", S_OK, ""},
-        {"dashport.statusbar.uprof", "hide", S_OK, ""},
-        {"dashport.statusbar", "text", hresult(0x80040701), ""},
-        {"dashport.client.x", "show", S_OK, ""},
+        {"pilot.notifier.news", "anything", "news", S_OK, "Hilfe", true},
+        {"pilot.menu.trennen", "enable", "", S_OK, "Hilfe", true},
+        {"dashport.menu.nothing", "enable", "", S_OK, "Hilfe", true},
+        {"dashport.menu.TRENNEN", "enable", "", S_OK, "Hilfe", false},
+        {"dashport.menu.trennen", "check", "", S_OK, "Hilfe", false},
+        {"dashport.menu.trennen", "disable", "", S_OK, "Hilfe", true},
     };
     for (const auto& c : cases) {
-        Variant value(std::string_view("text"));
+        Variant value{std::string_view(c.written)};
         Bstr item(c.path), attribute(c.attribute);
         EXPECT_EQ(support->SetUIItemAttribute(item.get(), attribute.get(), value.get()), c.result)
             << c.path << " " << c.attribute;
+        EXPECT_EQ(field("dashport.statusbar.help"), c.help) << c.path << " " << c.attribute;
+        EXPECT_EQ(hangUpGreyed(), c.hangUpGreyed) << c.path << " " << c.attribute;
     }
-    // Texts go to the status bar's parts, with the blanks that setting appends.
+    EXPECT_EQ(field("dashport.statusbar.uprof"), "");  // the kernel's user change reads no value
+
+    // Tool tips go to their part, texts keep the blanks that setting appends.
+    Bstr clock("dashport.statusbar.clock"), tooltip("tooltip");
+    Variant tip{std::string_view("Verbunden seit")};
+    EXPECT_EQ(support->SetUIItemAttribute(clock.get(), tooltip.get(), tip.get()), S_OK);
+    EXPECT_EQ(platform::user::statusBarTipText(platform::user::getDlgItem(window, 0xE801), 5),
+              "Verbunden seit");
     Variant read;
     Bstr help("dashport.statusbar.help"), text("text");
     EXPECT_EQ(support->GetUIItemAttribute(help.get(), text.get(), &read.get()), S_OK);
-    EXPECT_EQ(read.text(), "text" + std::string(100, ' '));
+    EXPECT_EQ(read.text(), "Hilfe" + std::string(100, ' '));
+
     Bstr item("dashport.menu.whatever"), status("status");
     const int askedBefore = host.autoDialer.stateCalls;
     EXPECT_EQ(support->SetUIItemAttribute(item.get(), status.get(), Variant().get()), S_OK);
@@ -437,13 +489,29 @@ TEST_F(ComponentTest, WritesItemAttributes) {
     EXPECT_EQ(host.autoDialer.stateCalls, askedBefore + 1);
 }
 
-TEST_F(ComponentTest, KernelSupportCallsSucceed) {
+// Calls that arrive before the window exists are answered and leave no trace in the window
+// made later.
+TEST_F(ComponentTest, KernelSupportCallsBeforeTheWindowChangeNothing) {
+    Host host;
+    host.kernel.settings.storeValues["AutoHangup"] = platform::Variant(1);
+    host.kernel.settings.storeValues["AutoHangupTimeout"] = platform::Variant(5);
     auto dashport = create();
     ComPtr<IUIKernelSupport> support;
     ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
     EXPECT_EQ(support->SetOnlineState(EGUI_ONLINE), S_OK);
     EXPECT_EQ(support->NotifyUpdateCheckReady(), S_OK);
     EXPECT_EQ(support->RestartConnTimer(), S_OK);
+
+    ASSERT_EQ(host.show(*dashport), S_OK);
+    platform::user::postMessage(mainWindowOf(*dashport), WM_APP + 1, 0, 0);
+    platform::user::runUntilIdle();
+    Variant read;
+    Bstr item("dashport.statusbar.extra"), text("text");
+    EXPECT_EQ(support->GetUIItemAttribute(item.get(), text.get(), &read.get()), S_OK);
+    EXPECT_EQ(read.text(), "");  // still offline: the early report was dropped
+    ASSERT_EQ(support->SetOnlineState(EGUI_ONLINE), S_OK);
+    EXPECT_EQ(support->GetUIItemAttribute(item.get(), text.get(), &read.get()), S_OK);
+    EXPECT_EQ(read.text().substr(0, 2), "IP");
 }
 
 TEST_F(ComponentTest, ScriptsReachTheObjectByName) {
@@ -475,6 +543,95 @@ TEST_F(ComponentTest, ScriptsReachTheObjectByName) {
     EXPECT_EQ(platform::describeVariant(result.get()), "VT_BSTR \"\"");
     platform::variantClear(args[0]);
     platform::variantClear(args[1]);
+}
+
+// The layout page can end the window (WM_CLOSE) while online; the kernel then shows it again.
+// The new window starts in the unknown state, so the kernel's next report takes effect in the
+// status bar and the menus alike.
+TEST_F(ComponentTest, AWindowShownAgainAfterItEndedTakesTheNextOnlineState) {
+    Host host;
+    auto dashport = create();
+    ComPtr<IUIKernelSupport> support;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    auto extraField = [&] {
+        Variant read;
+        Bstr item("dashport.statusbar.extra"), text("text");
+        EXPECT_EQ(support->GetUIItemAttribute(item.get(), text.get(), &read.get()), S_OK);
+        return read.text();
+    };
+    auto hangUpEnabled = [&](HWND window) {
+        HMENU bar = platform::user::getMenu(window);
+        for (int i = 0; i < platform::user::getMenuItemCount(bar); ++i) {
+            const UINT state = platform::user::getMenuState(platform::user::getSubMenu(bar, i),
+                                                            ID_HANGUP, MF_BYCOMMAND);
+            if (state != static_cast<UINT>(-1)) return (state & MF_GRAYED) == 0;
+        }
+        ADD_FAILURE() << "no hang-up entry";
+        return false;
+    };
+    auto showReady = [&] {
+        EXPECT_EQ(host.show(*dashport), S_OK);
+        HWND window = mainWindowOf(*dashport);
+        platform::user::postMessage(window, WM_APP + 1, 0, 0);  // the layout is ready
+        platform::user::runUntilIdle();
+        return window;
+    };
+
+    HWND first = showReady();
+    ASSERT_EQ(support->SetOnlineState(EGUI_ONLINE), S_OK);
+    EXPECT_EQ(extraField().substr(0, 2), "IP");
+    EXPECT_TRUE(hangUpEnabled(first));
+    platform::user::postMessage(first, WM_CLOSE, 0, 0);
+    platform::user::runUntilIdle();
+    ASSERT_FALSE(platform::user::isWindow(first));
+
+    HWND second = showReady();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(extraField().substr(0, 2), "");
+    EXPECT_FALSE(hangUpEnabled(second));
+    ASSERT_EQ(support->SetOnlineState(EGUI_ONLINE), S_OK);
+    EXPECT_EQ(extraField().substr(0, 2), "IP");
+    EXPECT_TRUE(hangUpEnabled(second));
+}
+
+// A script host passes its objects as arguments and keeps its own references: showing twice
+// through IDispatch leaves every host object with the references the component holds, and the
+// last release gives them all back.
+TEST_F(ComponentTest, ShowingTwiceThroughDispatchKeepsTheReferencesInBalance) {
+    Host host;
+    {
+        auto dashport = create();
+        ComPtr<IDispatch> dispatch;
+        ASSERT_EQ(dashport.query(IID_IDispatch, dispatch), S_OK);
+        VARIANT args[5]{};  // reverse order: topWindow, autodialer, dialer, profile, kernel
+        args[0].vt = VT_I4;
+        args[0].lVal = 1;
+        IUnknown* objects[] = {&host.autoDialer, &host.dialer, &host.profile, &host.kernel};
+        for (int i = 0; i < 4; ++i) {
+            args[i + 1].vt = VT_UNKNOWN;
+            args[i + 1].punkVal = objects[i];
+        }
+        DISPPARAMS params{args, nullptr, 5, 0};
+        auto show = [&] {
+            return dispatch->Invoke(kFirstMethodDispid, IID_NULL, 0, DISPATCH_METHOD, &params,
+                                    nullptr, nullptr, nullptr);
+        };
+        ASSERT_EQ(show(), S_OK);
+        const ULONG held[] = {host.kernel.refs, host.profile.refs, host.dialer.refs,
+                              host.autoDialer.refs};
+        for (ULONG refs : held) EXPECT_GE(refs, 2u);  // the test's own and the component's
+        fake::events().clear();
+        ASSERT_EQ(show(), S_OK);
+        ASSERT_EQ(show(), S_OK);
+        EXPECT_EQ(host.kernel.refs, held[0]);
+        EXPECT_EQ(host.profile.refs, held[1]);
+        EXPECT_EQ(host.dialer.refs, held[2]);
+        EXPECT_EQ(host.autoDialer.refs, held[3]);
+        EXPECT_EQ(fake::events().count("notify 9 VT_I4 0"), 2);
+    }
+    for (ULONG refs : {host.kernel.refs.load(), host.profile.refs.load(), host.dialer.refs.load(),
+                       host.autoDialer.refs.load()})
+        EXPECT_EQ(refs, 1u);
 }
 
 TEST(ComponentLoad, RefusesToLoadWithoutItsResourceLibrary) {

@@ -1,6 +1,5 @@
 #pragma once
-// The main window with its host objects handed to the status bar and the menu builder, as the
-// component does on its first show, content parts that log the online flag they are told, and
+// The main window with content parts that log the online flag they are told, and
 // the local time zone fixed to UTC so that clock texts do not depend on the machine.
 
 #include <cstdlib>
@@ -44,9 +43,7 @@ protected:
         HostObjects host = window_->Host();
         window_ = std::make_unique<MainWindow>(&module_, std::move(parts));
         window_->Host() = host;
-        window_->Status().SetDialer(host.dialer);
-        window_->Menus().Attach(host.settings, host.accessProfile, host.autoDialer,
-                                &window_->Status(), host.userKey);
+        HandOutHostObjects(*window_);
     }
 
     void TearDown() override {

@@ -3,6 +3,7 @@
 // and can be told to refuse their interface or fail their calls. Releases, kernel calls and
 // whatever a test adds go to one event log, so that tests can check their order.
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -30,6 +31,10 @@ public:
     void clear() {
         std::lock_guard guard(mutex_);
         events_.clear();
+    }
+    long count(const std::string& event) const {
+        std::lock_guard guard(mutex_);
+        return std::count(events_.begin(), events_.end(), event);
     }
 
 private:

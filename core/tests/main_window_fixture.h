@@ -106,6 +106,16 @@ protected:
         host.accessProfile = &profile_;
         host.dialer = &dialer_;
         host.autoDialer = &autoDialer_;
+        HandOutHostObjects(*window_);
+    }
+
+    // The window's parts get their host objects as the component's first show hands them out.
+    static void HandOutHostObjects(MainWindow& window) {
+        const HostObjects& host = window.Host();
+        window.Status().SetDialer(host.dialer);
+        window.Menus().Attach(host.settings, host.accessProfile, host.autoDialer, &window.Status(),
+                              host.userKey);
+        window.Info().Attach(host.settings, host.userKey);
     }
 
     void TearDown() override {

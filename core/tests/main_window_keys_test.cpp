@@ -110,6 +110,28 @@ TEST_F(ShortcutTest, TheHookLetsGoWithTheWindow) {
     user::destroyWindow(other);
 }
 
+int olderHookCalls = 0;
+HHOOK olderHook = nullptr;
+LRESULT olderHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    ++olderHookCalls;
+    return user::callNextHook(olderHook, code, wParam, lParam);
+}
+
+// With no window object to hand the message to, the hook still passes it on.
+TEST_F(ShortcutTest, TheHookPassesMessagesOnWithoutAWindowObject) {
+    window_->Destroy();  // made again below, so that its hook is the newer one
+    olderHook = user::setMessageHook(olderHookProc);
+    Create();
+    // A second window object takes the process-wide slot and gives it up again.
+    std::make_unique<MainWindow>(&module_).reset();
+    olderHookCalls = 0;
+    user::postMessage(hwnd(), WM_NULL, 0, 0);
+    user::runUntilIdle();
+    EXPECT_GE(olderHookCalls, 1);
+    window_->Destroy();
+    user::removeMessageHook(olderHook);
+}
+
 TEST(KeyboardShortcuts, TableOfCtrlKeys) {
     EXPECT_EQ(ShortcutCommand('V'), std::optional<WORD>(ID_CONNECT));
     EXPECT_EQ(ShortcutCommand('I'), std::optional<WORD>(ID_APP_INTERNET));

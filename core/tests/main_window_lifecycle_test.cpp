@@ -1,5 +1,6 @@
 // Creation, the splash on its own thread, the show steps and the shutdown order.
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "platform/gdi/icon.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/controls/menu.h"
+#include "platform/user/controls/status_bar.h"
 #include "platform/user/desktop.h"
 #include "platform/user/focus.h"
 #include "platform/user/metrics.h"
@@ -143,7 +145,14 @@ TEST_F(MainWindowTest, TheLayoutShowsTheWindowAndTellsTheKernel) {
     user::getClientRect(hwnd(), &client);
     EXPECT_EQ(frameRect, ViewFrame::kDefaultBand);
     EXPECT_EQ(client.bottom, 294 + statusRect.bottom - statusRect.top);
-    EXPECT_GE(statusRect.bottom - statusRect.top, StatusBar::kMinimumHeight);
+    // The bar's minimum height 20 between its 2-pixel borders; its seven parts end at
+    // W - 400, W - 320, W - 180, W - 120, W - 77, W - 20 and W.
+    EXPECT_EQ(statusRect.bottom - statusRect.top, 20 + 4);
+    const int w = client.right;
+    int edges[8] = {};
+    ASSERT_EQ(user::sendMessage(status, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)), 7);
+    EXPECT_EQ(std::vector<int>(edges, edges + 7),
+              (std::vector<int>{w - 400, w - 320, w - 180, w - 120, w - 77, w - 20, w}));
 }
 
 TEST_F(MainWindowTest, StatusBarPartsTakeTheKernelsTexts) {
@@ -164,19 +173,34 @@ TEST_F(MainWindowTest, ShutdownStopsThePartsTracesAndReleasesInOrder) {
     EXPECT_FALSE(window_->Exists());
     EXPECT_FALSE(user::isMenu(menu));
 
+    // The status bar, the menus and the info page hold copies of the host objects as the
+    // component hands them out; each object's last release is what gives it back, so the order
+    // is read from those.
     std::vector<std::string> order;
-    for (const auto& event : fake::events().all()) {
+    const std::vector<std::string> all = fake::events().all();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string& event = all[i];
         if (event.rfind("trace ", 0) == 0) {
             EXPECT_NE(event.find("GUIDP_MAIN"), std::string::npos) << event;
             EXPECT_NE(event.find("Dashport module shutdown starts"), std::string::npos) << event;
             order.push_back("trace");
+        } else if (event.rfind("release ", 0) == 0) {
+            if (std::find(all.begin() + i + 1, all.end(), event) == all.end())
+                order.push_back(event);
         } else if (event.rfind("notifications active", 0) != 0) {
             order.push_back(event);  // losing the activation on the way is no part of it
         }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"notifications shutdown", "teaser shutdown", "trace",
-                                               "release dialer", "release autodialer",
-                                               "release settings", "release kernel"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"notifications shutdown", "teaser shutdown", "trace",
+                                        "release profile", "release dialer", "release autodialer",
+                                        "release settings", "release kernel"}));
+    // Given back for good: the test's own reference is all that is left, but the profile's,
+    // which the window object keeps.
+    for (ULONG refs : {kernel_.refs.load(), kernel_.settings.refs.load(), dialer_.refs.load(),
+                       autoDialer_.refs.load()})
+        EXPECT_EQ(refs, 1u);
+    EXPECT_EQ(profile_.refs, 2u);
     EXPECT_EQ(module_.count(), 0);
     EXPECT_FALSE(user::killTimer(hwnd(), kClockTimer));
 

@@ -127,6 +127,7 @@ TEST_F(MainWindowTest, UpdateCheckEnablesTheInformationPageOnlyWhenItsStampChang
 }
 
 TEST_F(MainWindowTest, AutoDialerStateSwitchesThePauseCommand) {
+    autoDialer_.state = kAutoDialerOn;
     CreateReady();
     HMENU menu = user::getMenu(hwnd());
     ASSERT_NE(menu, nullptr);

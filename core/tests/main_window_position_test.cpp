@@ -80,10 +80,19 @@ TEST_F(MainWindowTest, MovesOnceTheLayoutIsReadyAreStored) {
         EventsStartingWith("write "),
         (std::vector<std::string>{"write WinPosDashport VT_I4 " + std::to_string(200 * 65536 + 300),
                                   "write WinPosDashport VT_I4 " + std::to_string(9 * 65536 + 7)}));
-    // A failing store loses nothing but the value.
+    // A failing store loses nothing but the value: the write was tried, the window moved, the
+    // stored value is the last that was written, and later writes are tried again.
     kernel_.settings.failWrites = true;
+    const int writesBefore = kernel_.settings.writes;
     user::setWindowPos(hwnd(), nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(kernel_.settings.writes, writesBefore + 1);
     EXPECT_EQ(TopLeft(hwnd()), (POINT{20, 30}));
+    EXPECT_EQ(platform::describeVariant(kernel_.settings.values[kWindowPositionValue].get()),
+              "VT_I4 " + std::to_string(9 * 65536 + 7));
+    kernel_.settings.failWrites = false;
+    user::setWindowPos(hwnd(), nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(platform::describeVariant(kernel_.settings.values[kWindowPositionValue].get()),
+              "VT_I4 " + std::to_string(50 * 65536 + 40));
 }
 
 TEST_F(MainWindowTest, WithoutSettingsTheWindowIsCentred) {

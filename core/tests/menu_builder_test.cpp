@@ -48,6 +48,7 @@ TEST_F(MenuBuilderTest, TheUserListBecomesThePopupOfTheUsersEntry) {
     EXPECT_FALSE(Greyed(MenuBar(), TopLevelPosition("&Benutzer"), MF_BYPOSITION));
 
     EXPECT_EQ(window_->Menus().CommandText(20002), "B");
+    EXPECT_EQ(window_->Menus().CommandText(ID_USER_SWITCH), "Benutzer &wechseln...");
     user::sendMessage(hwnd(), WM_COMMAND, 20002, 0);
     EXPECT_EQ(EventsStartingWith("start "), std::vector<std::string>{"start B "});
 }
@@ -68,8 +69,9 @@ TEST_F(MenuBuilderTest, AnEmptyUserListGreysTheEntryAndAFailedOneLeavesTheMenu) 
         window_->Menus().BuildUserList();
         const int position = TopLevelPosition("&Benutzer");
         EXPECT_EQ(Greyed(MenuBar(), position, MF_BYPOSITION), c.greyed) << c.name;
-        // The resource's own pop-up stays.
+        // Switching the user stays within reach, whatever became of the user list.
         EXPECT_EQ(window_->Menus().CommandText(ID_USER_SWITCH), "Benutzer &wechseln...") << c.name;
+        EXPECT_FALSE(Greyed(MenuBar(), TopLevelPosition("&Programme"), MF_BYPOSITION)) << c.name;
     }
 }
 
@@ -179,8 +181,10 @@ TEST_F(MenuBuilderTest, AnAutomaticDialerErrorShowsTheMessage) {
     user::setMessageBoxHook(previous);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].owner, hwnd());
-    EXPECT_EQ(shown[0].caption, "Tamsuite");
+    // Title 40013 (its caption field), message 40012, buttons 40017.
+    EXPECT_EQ(shown[0].caption, "Automatische Einwahl");
     EXPECT_EQ(shown[0].text.rfind("Die automatische Einwahl hat einen Fehler gemeldet.", 0), 0u);
+    EXPECT_EQ(shown[0].buttonTexts, std::vector<std::string>{"OK"});
     EXPECT_EQ(shown[0].type & MB_TYPEMASK, MB_OK);
 }
 

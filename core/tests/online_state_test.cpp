@@ -1,7 +1,5 @@
 // The online state, the connection clock, the connection icon and the automatic hang-up.
 
-#include <cstdio>
-
 #include "core/tests/connection_fixture.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -30,12 +28,6 @@ protected:
         dialer_.counters[3] = fourth;
     }
     void NoTraffic() { Traffic(0, 0); }
-    static std::string TimeOfDay() {
-        const auto now = platform::clock::localTime();
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour, now.minute, now.second);
-        return text;
-    }
 };
 
 TEST_F(OnlineStateTest, AStateBeforeTheLayoutIsReadyIsDropped) {
@@ -81,12 +73,16 @@ TEST_F(OnlineStateTest, OnlineShowsIpAndTellsTheContentOnlyOnlineAndOffline) {
 }
 
 TEST_F(OnlineStateTest, TheClockShowsTheTimeOfDayWhileNotOnline) {
+    // 2026-12-13 13:45:07 UTC; the fixture's time zone is UTC.
+    constexpr uint64_t kUnixSeconds = 1797169507;
+    constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000;
+    platform::clock::useVirtual(1000, kUnixEpochAsFileTime + kUnixSeconds * 10000000);
     CreateReady();
     user::runFor(kSecond);
-    EXPECT_EQ(Part(StatusBar::kClockPart), TimeOfDay());
+    EXPECT_EQ(Part(StatusBar::kClockPart), "13:45:08");
     window_->OnOnlineState(EGUI_CONNECTING);
     user::runFor(kSecond);
-    EXPECT_EQ(Part(StatusBar::kClockPart), TimeOfDay());
+    EXPECT_EQ(Part(StatusBar::kClockPart), "13:45:09");
 }
 
 TEST_F(OnlineStateTest, OnlineTwiceKeepsTheClockConnectingInBetweenRestartsIt) {
@@ -156,6 +152,36 @@ TEST_F(OnlineStateTest, AutomaticHangUpIsOffUnlessSwitchedOnWithATimeOut) {
         user::runFor(6 * kMinute);
         EXPECT_EQ(HangUps(), 0u) << c.name;
     }
+}
+
+// The deadline is compared over half the tick count's range (about 24.8 days): a longer or a
+// negative time-out waits that long instead of hanging up at once or after a wrapped product.
+TEST_F(OnlineStateTest, ATimeOutBeyondTheClocksRangeWaitsTheLongestDeadline) {
+    NoTraffic();
+    CreateReady();
+    constexpr uint32_t kLongest = 0x7FFFFFFF;
+    struct Case {
+        int32_t minutes;
+        uint32_t timeout;
+    } cases[] = {{35791, 35791 * kMinute},
+                 {35792, kLongest},
+                 {71583, kLongest},
+                 {-1, kLongest},
+                 {INT32_MIN, kLongest}};
+    for (const auto& c : cases) {
+        kernel_.settings.storeValues["AutoHangup"] = platform::Variant(1);
+        kernel_.settings.storeValues["AutoHangupTimeout"] = platform::Variant(c.minutes);
+        window_->OnOnlineState(EGUI_OFFLINE);
+        fake::events().clear();
+        window_->OnOnlineState(EGUI_ONLINE);
+        EXPECT_EQ(window_->Deadline().timeout, c.timeout) << c.minutes;
+        user::runFor(kMinute);
+        EXPECT_EQ(HangUps(), 0u) << c.minutes;
+    }
+    // The longest deadline does pass.
+    platform::clock::advance(kLongest - kMinute);
+    user::runFor(2 * kSecond);
+    EXPECT_GE(HangUps(), 1u);
 }
 
 TEST_F(OnlineStateTest, TrafficPostponesTheHangUpByTheWholeTimeOut) {

@@ -211,7 +211,10 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
 }
 
 bool startProcess(std::string_view commandLine, const ProcessOptions& options) {
-    std::vector<std::string> arguments = splitCommandLine(commandLine);
+    return startProgram(splitCommandLine(commandLine), options);
+}
+
+bool startProgram(std::vector<std::string> arguments, const ProcessOptions& options) {
     // A NUL would cut an argument short without notice.
     if (arguments.empty() || arguments.front().empty() || hasNul(arguments)) return false;
     // Checked here so that a missing folder is not taken for a missing program.

@@ -31,4 +31,8 @@ struct ProcessOptions {
 // no blocked signals and every signal at its default action, and is reaped when it ends.
 bool startProcess(std::string_view commandLine, const ProcessOptions& options = {});
 
+// Starts a program with arguments already apart (the program's path or name first), by the same
+// rules as startProcess; for paths that no command line should have to quote.
+bool startProgram(std::vector<std::string> arguments, const ProcessOptions& options = {});
+
 }  // namespace platform::system

@@ -229,8 +229,10 @@ TEST_F(LayoutScenario, TheMessengerGetsTheUsersCredentials) {
         {"user Messenger/Exec im.sh\n", ""},
         {"user Messenger/Exec im.sh\nuser Messenger/AppPass geheim\n", ""},
         {"user Messenger/Exec im.sh\nuser Messenger/AppUser anna\n", "/u:anna"},
+        // The kernel prints no password: the component's arguments hold it, the transcript
+        // shows it masked.
         {"user Messenger/Exec im.sh\nuser Messenger/AppUser anna\nuser Messenger/AppPass geheim\n",
-         "/u:anna /p:geheim"},
+         "/u:anna /p:***"},
     };
     std::string script = Shown("online ONLINE\npage AddCommand Messenger Messenger --all\n");
     for (const auto& c : cases) {
@@ -240,6 +242,8 @@ TEST_F(LayoutScenario, TheMessengerGetsTheUsersCredentials) {
     }
     KernelRun run = RunKernel(root_, script, "--trace-reads");
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("geheim"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("geheim"), std::string::npos) << run.err;
     int number = 0;
     for (const auto& c : cases) {
         const std::string clicked = NthOutputOf(run.out, "click-key Messenger", ++number);
@@ -319,6 +323,23 @@ menu
     EXPECT_EQ(TopPopup(NthOutputOf(run.out, "menu", 1), "&Verbindung"), offline);
     EXPECT_EQ(TopPopup(NthOutputOf(run.out, "menu", 2), "&Verbindung"), online);
     EXPECT_EQ(TopPopup(NthOutputOf(run.out, "menu", 3), "&Verbindung"), offline);
+}
+
+// `menu` shows each pop-up as it opens: the information page's entry is greyed while no page
+// is there, and switching the automatic dialer turns it the other way each time.
+TEST_F(LayoutScenario, TheMenuShowsThePopUpsAsTheyOpen) {
+    KernelRun run =
+        RunKernel(root_, "autodialer-state 40304\n" +
+                             Shown("menu\ncommand 0x900D\nmenu\ncommand 0x900D\nmenu\n"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(TopPopup(NthOutputOf(run.out, "menu", 1), "&Hilfe")
+                  .find("0x8022 \"&Aktuelle Informationen\" greyed\n"),
+              std::string::npos)
+        << run.out;
+    const std::string pause = "0x900E \"Automatische Einwahl &unterbrechen\" ";
+    EXPECT_NE(NthOutputOf(run.out, "menu", 1).find(pause + "enabled"), std::string::npos);
+    EXPECT_NE(NthOutputOf(run.out, "menu", 2).find(pause + "greyed"), std::string::npos) << run.out;
+    EXPECT_NE(NthOutputOf(run.out, "menu", 3).find(pause + "enabled"), std::string::npos);
 }
 
 // The access-profile pop-up inside the connection menu of the output of `menu`.

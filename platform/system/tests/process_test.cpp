@@ -133,6 +133,21 @@ TEST_F(StartProcessTest, ArgumentsReachTheProgramUninterpreted) {
     EXPECT_EQ(waitForFile(output), R"([a b][$HOME;x][c"d][])");
 }
 
+// A program whose folder holds a quote and a blank starts by its path as it is; the same path
+// quoted into a command line would be split at the inner quote.
+TEST_F(StartProcessTest, AProgramPathNeedsNoQuoting) {
+    const std::filesystem::path folder = temp / "a \"quoted\" folder";
+    std::filesystem::create_directories(folder);
+    const std::string program = folder / "tool";
+    const std::string output = temp / "tool.txt";
+    std::ofstream(program) << "#!/bin/sh\necho \"$#:$1\" > '" << output << ".part' && mv '"
+                           << output << ".part' '" << output << "'\n";
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    EXPECT_FALSE(startProcess("\"" + program + "\""));
+    ASSERT_TRUE(startProgram({program, "one arg"}));
+    EXPECT_EQ(waitForFile(output), "1:one arg\n");
+}
+
 TEST_F(StartProcessTest, HonoursTheWorkingFolder) {
     ProcessOptions options;
     options.workingFolder = temp.path().string();
