@@ -31,4 +31,14 @@ struct ProcessOptions {
 // no blocked signals and every signal at its default action, and is reaped when it ends.
 bool startProcess(std::string_view commandLine, const ProcessOptions& options = {});
 
+struct RunOptions {
+    std::string outputFile;  // the program's output; empty: the caller's
+    std::string errorFile;   // its error output; empty: the caller's
+};
+
+// Runs a program to its end, started as startProcess starts one but with its arguments given one
+// by one (the first names the program), and returns its exit status: -1 when it could not be
+// started or was ended by a signal. The output files are created or emptied.
+int runProcess(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
 }  // namespace platform::system

@@ -59,7 +59,7 @@ value: VT_BSTR ""
 }
 
 TEST_F(KernelScenario, TracesReadsWhenAsked) {
-    KernelRun run = RunKernel(root_, "show\nset-item dashport.menu.x status\n", "--trace-reads");
+    KernelRun run = RunKernel(root_, "show\nset-item dashport.menu.x status\n", {"--trace-reads"});
     EXPECT_EQ(run.status, 0) << run.err;
     // Building the window's menus reads the users, the devices, the profiles and the
     // automatic dialer's state.

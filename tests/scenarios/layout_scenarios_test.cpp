@@ -238,7 +238,7 @@ TEST_F(LayoutScenario, TheMessengerGetsTheUsersCredentials) {
             "user-del Messenger/Exec\nuser-del Messenger/AppUser\nuser-del Messenger/AppPass\n";
         script += std::string(c.values) + "click-key Messenger\n";
     }
-    KernelRun run = RunKernel(root_, script, "--trace-reads");
+    KernelRun run = RunKernel(root_, script, {"--trace-reads"});
     ASSERT_EQ(run.status, 0) << run.err;
     int number = 0;
     for (const auto& c : cases) {
