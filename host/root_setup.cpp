@@ -28,25 +28,47 @@ bool componentRegistered() {
     return path && platform::fileInfo(*path).exists;
 }
 
-void setDefault(reg::Key& key, const char* name, const reg::Value& value) {
-    reg::Value existing;
-    if (reg::queryValue(key, name, existing) == reg::Status::NotFound) reg::setValue(key, name, value);
+// The registry's own message where it has one (the file and what went wrong).
+std::string registryFailure(const std::string& what, reg::Status status) {
+    if (status == reg::Status::IoError || status == reg::Status::Malformed)
+        return what + ": " + reg::lastError();
+    return what;
 }
 
-void writeMachineDefaults() {
+reg::Status setDefault(const reg::Key& key, const char* name, const reg::Value& value) {
+    reg::Value existing;
+    reg::Status status = reg::queryValue(key, name, existing);
+    return status == reg::Status::NotFound ? reg::setValue(key, name, value) : status;
+}
+
+bool writeMachineDefaults(std::string& error) {
     reg::Key suite;
-    if (reg::createKey(reg::Root::LocalMachine, kSuiteKey, suite) != reg::Status::Ok) return;
-    setDefault(suite, "InstDir", reg::Value::string((platform::machineRoot() / "Tamsuite").string()));
-    setDefault(suite, "tracelevel", reg::Value::dword(1));
-    setDefault(suite, "tracemasks", reg::Value::string(""));
-    setDefault(suite, "tracefilemin", reg::Value::dword(100000));
-    setDefault(suite, "tracefilemax", reg::Value::dword(500000));
-    setDefault(suite, "tracefiletime", reg::Value::dword(10000));
+    reg::Status status = reg::createKey(reg::Root::LocalMachine, kSuiteKey, suite);
+    const struct {
+        const char* name;
+        reg::Value value;
+    } defaults[] = {
+        {"InstDir", reg::Value::string((platform::machineRoot() / "Tamsuite").string())},
+        {"tracelevel", reg::Value::dword(1)},
+        {"tracemasks", reg::Value::string("")},
+        {"tracefilemin", reg::Value::dword(100000)},
+        {"tracefilemax", reg::Value::dword(500000)},
+        {"tracefiletime", reg::Value::dword(10000)},
+    };
+    for (const auto& entry : defaults) {
+        if (status != reg::Status::Ok) break;
+        status = setDefault(suite, entry.name, entry.value);
+    }
+    if (status == reg::Status::Ok) return true;
+    error = registryFailure("cannot write the machine settings", status);
+    return false;
 }
 
 }  // namespace
 
 bool PrepareRoot(std::string& error) {
+    // The whole set-up reaches each hive in one update: a root is set up completely or not at all.
+    reg::Transaction transaction;
     if (!componentRegistered()) {
         std::string component = builtComponent();
         HRESULT hr = platform::com::registerServer(component);
@@ -56,6 +78,10 @@ bool PrepareRoot(std::string& error) {
             return false;
         }
     }
-    writeMachineDefaults();
+    if (!writeMachineDefaults(error)) return false;
+    if (reg::Status status = transaction.commit(); status != reg::Status::Ok) {
+        error = registryFailure("cannot set up the registry", status);
+        return false;
+    }
     return true;
 }

@@ -1,12 +1,10 @@
 // The main window's message table: the layout page's posted notices, the kernel requests,
 // closing, activation and the one-second tick.
 
-#include <fcntl.h>
-#include <semaphore.h>
-
 #include "core/posted_text.h"
 #include "core/tests/main_window_fixture.h"
 #include "platform/display/headless.h"
+#include "platform/system/named_event.h"
 #include "platform/user/controls/menu.h"
 #include "platform/user/focus.h"
 #include "platform/user/keys.h"
@@ -271,23 +269,17 @@ TEST_F(MainWindowTest, ToolTipsAskingForTheirTextMayTakeSeveralLines) {
     user::destroyWindow(tip);
 }
 
-// The kernel's settings are open while this event exists.
-constexpr const char* kSettingsEvent = "/3953EB80-2AA1-11D5-94C6-0050BF555FAC";
+// The kernel's settings are open while this event exists; it is the test root's own.
+constexpr const char* kSettingsEvent = "3953EB80-2AA1-11D5-94C6-0050BF555FAC";
 
 class SettingsEvent {
 public:
-    SettingsEvent() : event_(sem_open(kSettingsEvent, O_CREAT, 0600, 0)) {}
-    ~SettingsEvent() { Close(); }
-    bool Made() const { return event_ != SEM_FAILED; }
-    void Close() {
-        if (event_ == SEM_FAILED) return;
-        sem_close(event_);
-        sem_unlink(kSettingsEvent);
-        event_ = SEM_FAILED;
-    }
+    SettingsEvent() : event_(platform::system::NamedEvent::create(kSettingsEvent)) {}
+    bool Made() const { return event_.isCreator(); }
+    void Close() { event_.close(); }
 
 private:
-    sem_t* event_;
+    platform::system::NamedEvent event_;
 };
 
 TEST_F(MainWindowTest, TheClockTimerStartsWithTheLayoutAndOffersTheSettingsWhenFree) {

@@ -56,6 +56,19 @@ HRESULT runEntry(const std::string& libraryPath, const char* entry) {
     return function();
 }
 
+// A server's (un)registration reaches each hive in one update: all of it, or nothing when the
+// entry fails or the hives cannot be written.
+HRESULT runRegistration(const std::string& libraryPath, const char* entry) {
+    registry::Transaction transaction;
+    HRESULT hr = runEntry(libraryPath, entry);
+    if (FAILED(hr)) return hr;
+    if (transaction.commit() != registry::Status::Ok) {
+        loadError = libraryPath + ": " + registry::lastError();
+        return SELFREG_E_CLASS;
+    }
+    return hr;
+}
+
 }  // namespace
 
 HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object) {
@@ -86,11 +99,11 @@ HRESULT createInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void
 }
 
 HRESULT registerServer(const std::string& libraryPath) {
-    return runEntry(libraryPath, "DllRegisterServer");
+    return runRegistration(libraryPath, "DllRegisterServer");
 }
 
 HRESULT unregisterServer(const std::string& libraryPath) {
-    return runEntry(libraryPath, "DllUnregisterServer");
+    return runRegistration(libraryPath, "DllUnregisterServer");
 }
 
 void freeUnusedLibraries() {

@@ -17,6 +17,8 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object);
 HRESULT createInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** object);
 
 // Loads a server library and runs its registration entry (into the HKCR of the current root).
+// The entry's writes reach each hive in one update, and only when it succeeds; hives that
+// cannot be written give SELFREG_E_CLASS with the registry's message in lastLoadError().
 HRESULT registerServer(const std::string& libraryPath);
 HRESULT unregisterServer(const std::string& libraryPath);
 

@@ -62,11 +62,11 @@ const Value* findTypedValue(const Hive& hive, std::string_view path, std::string
 }
 
 Status removeKey(Root root, std::string_view path, bool withSubKeys) {
-    std::vector<std::string_view> names = splitKeyPath(path);
-    if (names.empty()) return Status::InvalidName;
-    std::string_view last = names.back();
-    names.pop_back();
-    return update(root, [&](Hive& hive) {
+    if (splitKeyPath(path).empty()) return Status::InvalidName;
+    return update(root, [path = std::string(path), withSubKeys](Hive& hive) {
+        std::vector<std::string_view> names = splitKeyPath(path);
+        std::string_view last = names.back();
+        names.pop_back();
         KeyNode* parent = hive.find(names);
         const KeyNode* key = parent ? parent->findSubKey(last) : nullptr;
         if (!key) return Status::NotFound;
@@ -120,17 +120,13 @@ Status createKey(Root root, std::string_view path, Key& out) {
         return Status::InvalidName;
     }
     if (openKey(root, path, out) == Status::Ok) return Status::Ok;
-    std::string stored;
-    Status status = update(root, [&](Hive& hive) {
-        hive.obtain(names);
-        stored = storedPath(hive, names);
+    Status status = update(root, [path = std::string(path)](Hive& hive) {
+        hive.obtain(splitKeyPath(path));
         return Status::Ok;
     });
     if (status != Status::Ok) return status;
-    out.root_ = root;
-    out.path_ = std::move(stored);
-    out.open_ = true;
-    return Status::Ok;
+    // Opened again by path: another writer may already have taken the key away.
+    return openKey(root, path, out);
 }
 
 Status openKey(const Key& parent, std::string_view subPath, Key& out) {
@@ -155,9 +151,8 @@ Status queryValue(const Key& key, std::string_view name, Value& out) {
 
 Status setValue(const Key& key, std::string_view name, const Value& value) {
     if (!key.isOpen() || !isStorableName(name)) return Status::InvalidName;
-    std::vector<std::string_view> names = splitKeyPath(key.path());
-    return update(key.root(), [&](Hive& hive) {
-        KeyNode* node = hive.find(names);
+    return update(key.root(), [path = key.path(), name = std::string(name), value](Hive& hive) {
+        KeyNode* node = hive.find(splitKeyPath(path));
         if (!node) return Status::NotFound;
         node->setValue(name, value);
         return Status::Ok;
@@ -166,9 +161,8 @@ Status setValue(const Key& key, std::string_view name, const Value& value) {
 
 Status deleteValue(const Key& key, std::string_view name) {
     if (!key.isOpen()) return Status::InvalidName;
-    std::vector<std::string_view> names = splitKeyPath(key.path());
-    return update(key.root(), [&](Hive& hive) {
-        KeyNode* node = hive.find(names);
+    return update(key.root(), [path = key.path(), name = std::string(name)](Hive& hive) {
+        KeyNode* node = hive.find(splitKeyPath(path));
         return node && node->removeValue(name) ? Status::Ok : Status::NotFound;
     });
 }
@@ -238,5 +232,27 @@ std::string_view rootName(Root root) {
 }
 
 const std::string& lastError() { return t_lastError; }
+
+Transaction::Transaction() { beginBatch(); }
+
+Transaction::~Transaction() {
+    if (open_) rollback();
+}
+
+Status Transaction::commit() {
+    if (!open_) return Status::Ok;
+    open_ = false;
+    std::string error;
+    Status status = endBatch(true, error);
+    if (status != Status::Ok && !error.empty()) t_lastError = std::move(error);
+    return status;
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    std::string unused;
+    endBatch(false, unused);
+}
 
 }  // namespace platform::registry

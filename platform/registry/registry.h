@@ -10,7 +10,7 @@
 // re-reads it, changes it and replaces the file atomically (temporary file, fsync, rename), so a
 // crash mid-write never loses the hive and two processes never lose each other's changes.
 // A malformed hive file is reported with its file name and line number; it reads as empty and
-// is never overwritten.
+// is never overwritten. A Transaction gathers a run of writes into one replacement of each hive.
 
 #include <cstdint>
 #include <filesystem>
@@ -101,5 +101,30 @@ std::string_view rootName(Root root);
 // The message of the last Malformed or IoError status on this thread, e.g.
 // "/root/machine/registry/HKLM.reg:12: value line without a key".
 const std::string& lastError();
+
+// Gathers this thread's writes, from its making to commit(), into one update of each hive they
+// touch: for a run of writes that belong together (registering a server, setting up a root).
+// Until the commit no file changes and no other thread or process sees the writes; reads on
+// this thread do. The commit replaces each touched hive file once, atomically, so every hive on
+// disk holds either its state before the transaction or its state after it. A transaction
+// rolled back or destroyed uncommitted leaves the hives as they were; so does a failed commit.
+// A transaction made while another is open on the thread is part of it: its commit keeps its
+// writes for the outer commit, its rollback takes back only its own writes. Transactions end
+// in the reverse order of their making, on the thread that made them.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Ok, or the status that stopped it (IoError and Malformed with lastError()); a write that
+    // no longer applies to a hive another writer changed meanwhile fails the commit too.
+    Status commit();
+    void rollback();
+
+private:
+    bool open_ = true;
+};
 
 }  // namespace platform::registry

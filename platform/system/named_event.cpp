@@ -7,18 +7,22 @@
 #include <optional>
 #include <utility>
 
+#include "platform/system/roots.h"
+
 namespace platform::system {
 namespace {
 
-// "/" + name, or nothing for a name the semaphore store cannot hold. A NUL would make it
-// another name.
+// "/" + name, with the root's tag under an overridden root, or nothing for a name the
+// semaphore store cannot hold. A NUL would make it another name.
 std::optional<std::string> semaphoreName(std::string_view name) {
+    std::string tag = rootTag();
+    if (!tag.empty()) tag += '.';
     constexpr size_t kLongestName = NAME_MAX - 4;  // the store's file is "sem." + name
-    if (name.empty() || name.size() > kLongestName) return std::nullopt;
+    if (name.empty() || tag.size() + name.size() > kLongestName) return std::nullopt;
     if (name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
         return std::nullopt;
     }
-    return "/" + std::string(name);
+    return "/" + tag + std::string(name);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // under "/" + the name. The component only asks whether one exists; NamedEvent holds one.
 // A name must be 1 to NAME_MAX - 4 characters without "/" (the semaphore's file is "sem." +
 // the name); any other name is refused: it exists nowhere and cannot be held.
+// Under an overridden root (roots.h) the events are the root's own, as its registry is: their
+// semaphores carry the root's tag ("/" + tag + "." + name), so that a test or a demo never
+// meets the events of another root or of the installed suite. The longest name is then
+// shorter by the tag and its dot.
 
 #include <semaphore.h>
 

@@ -1,6 +1,7 @@
 #include "platform/system/process.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -125,6 +126,13 @@ public:
         return ready;
     }
 
+    // The descriptor goes to the file, created or emptied; an empty name keeps the caller's.
+    bool redirect(int fd, const std::string& file) {
+        return file.empty() ||
+               posix_spawn_file_actions_addopen(&actions_, fd, file.c_str(),
+                                                O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
+    }
+
     // Returns 0 or the error number.
     int spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t& pid) const {
         std::vector<char*> argv;
@@ -225,6 +233,22 @@ bool startProgram(std::vector<std::string> arguments, const ProcessOptions& opti
     if (spawnProgram(std::move(arguments), setup, pid) != 0) return false;
     reapWhenEnded(pid);
     return true;
+}
+
+int runProcess(const std::vector<std::string>& arguments, const RunOptions& options) {
+    if (arguments.empty() || arguments.front().empty() || hasNul(arguments)) return -1;
+    SpawnSetup setup;
+    if (!setup.configure({}) || !setup.redirect(STDOUT_FILENO, options.outputFile) ||
+        !setup.redirect(STDERR_FILENO, options.errorFile)) {
+        return -1;
+    }
+    pid_t pid = 0;
+    if (spawnProgram(arguments, setup, pid) != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace platform::system

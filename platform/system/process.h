@@ -35,4 +35,14 @@ bool startProcess(std::string_view commandLine, const ProcessOptions& options = 
 // rules as startProcess; for paths that no command line should have to quote.
 bool startProgram(std::vector<std::string> arguments, const ProcessOptions& options = {});
 
+struct RunOptions {
+    std::string outputFile;  // the program's output; empty: the caller's
+    std::string errorFile;   // its error output; empty: the caller's
+};
+
+// Runs a program to its end, started as startProcess starts one but with its arguments given one
+// by one (the first names the program), and returns its exit status: -1 when it could not be
+// started or was ended by a signal. The output files are created or emptied.
+int runProcess(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
 }  // namespace platform::system

@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -62,6 +64,21 @@ fs::path userRoot() {
 void setRoot(const fs::path& root) {
     std::lock_guard lock(rootMutex);
     rootOverride = root;
+}
+
+std::string rootTag() {
+    fs::path root = overrideRoot();
+    if (root.empty()) return {};
+    std::error_code error;
+    fs::path absolute = fs::absolute(root, error).lexically_normal();
+    std::string text = (error ? root : absolute).string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    // FNV-1a: the same path gives the same tag in every process.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    char tag[19];
+    std::snprintf(tag, sizeof tag, "dp%016llx", static_cast<unsigned long long>(hash));
+    return tag;
 }
 
 std::string specialFolder(int csidl) {

@@ -15,6 +15,9 @@ std::filesystem::path machineRoot();
 std::filesystem::path userRoot();
 // Overrides DASHPORT_ROOT for this process; an empty path returns to the environment.
 void setRoot(const std::filesystem::path& root);
+// For what the processes of one root share outside its folders (named events): "" without an
+// override, else "dp" and 16 hex digits that stand for the overriding root's absolute path.
+std::string rootTag();
 
 // Shell special folders by their numbers (0 desktop, 5 documents, 6 favourites, 26 user
 // application data, 28 local application data, 35 common application data, 36 Windows folder,

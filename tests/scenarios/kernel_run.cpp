@@ -1,13 +1,15 @@
 #include "tests/scenarios/kernel_run.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <vector>
+
+#include "platform/system/process.h"
 
 namespace fs = std::filesystem;
 
@@ -18,26 +20,51 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+namespace {
+
+// Every root of this test program lives in one folder, which goes when the program ends.
+class ScenarioRoots {
+public:
+    ~ScenarioRoots() {
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
+    const fs::path& folder() const { return folder_; }
+
+private:
+    fs::path folder_ =
+        fs::temp_directory_path() / ("dashport-scenario-" + std::to_string(getpid()));
+};
+
+ScenarioRoots& scenarioRoots() {
+    static ScenarioRoots roots;
+    return roots;
+}
+
+}  // namespace
+
 std::string FreshRoot(const std::string& name) {
-    fs::path root = fs::temp_directory_path() / ("dashport-scenario-" + std::to_string(getpid()) + "-" + name);
+    fs::path root = scenarioRoots().folder() / name;
     fs::remove_all(root);
     fs::create_directories(root);
     return root.string();
 }
 
-KernelRun RunKernel(const std::string& root, const std::string& script, const std::string& options) {
+KernelRun RunKernel(const std::string& root, const std::string& script,
+                    const std::vector<std::string>& options) {
     const char* build = std::getenv("DASHPORT_BUILD_DIR");
     const std::string kernel = std::string(build ? build : "build") + "/bin/dashport-kernel";
-    const std::string scriptFile = root + "/script.txt", outFile = root + "/out.txt",
-                      errFile = root + "/err.txt";
+    const std::string scriptFile = root + "/script.txt";
     std::ofstream(scriptFile) << script;
-    const std::string command = "'" + kernel + "' --root '" + root + "' " + options + " --script '" +
-                                scriptFile + "' >'" + outFile + "' 2>'" + errFile + "'";
+    // Started as the product starts programs: the arguments one by one, no shell.
+    std::vector<std::string> arguments = {kernel, "--root", root};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"--script", scriptFile});
+    const platform::system::RunOptions files{root + "/out.txt", root + "/err.txt"};
     KernelRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(outFile);
-    run.err = ReadFile(errFile);
+    run.status = platform::system::runProcess(arguments, files);
+    run.out = ReadFile(files.outputFile);
+    run.err = ReadFile(files.errorFile);
     return run;
 }
 

@@ -12,8 +12,8 @@ struct KernelRun {
 
 // `root` is created when missing; extra options go before --script.
 KernelRun RunKernel(const std::string& root, const std::string& script,
-                    const std::string& options = "");
-// A fresh, empty root folder for one test.
+                    const std::vector<std::string>& options = {});
+// A fresh, empty root folder for one test; it is removed when the test program ends.
 std::string FreshRoot(const std::string& name);
 std::string ReadFile(const std::string& path);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/scenarios/kernel_run.h"
 
 namespace {
@@ -59,7 +62,7 @@ value: VT_BSTR ""
 }
 
 TEST_F(KernelScenario, TracesReadsWhenAsked) {
-    KernelRun run = RunKernel(root_, "show\nset-item dashport.menu.x status\n", "--trace-reads");
+    KernelRun run = RunKernel(root_, "show\nset-item dashport.menu.x status\n", {"--trace-reads"});
     EXPECT_EQ(run.status, 0) << run.err;
     // Building the window's menus reads the users, the devices, the profiles and the
     // automatic dialer's state.
@@ -129,6 +132,36 @@ TEST_F(KernelScenario, AFreshRootIsSetUp) {
               std::string::npos);
     const std::string machine = ReadFile(root_ + "/machine/registry/HKLM.reg");
     EXPECT_NE(machine.find("\"tracefilemax\"=dword:0007a120"), std::string::npos) << machine;
+}
+
+// A root whose registry cannot take the set-up stops the kernel with the reason, and keeps
+// nothing of the set-up.
+TEST_F(KernelScenario, ARootWhoseRegistryCannotBeWrittenIsReported) {
+    const std::string registry = root_ + "/machine/registry";
+    const std::string machineHive = registry + "/HKLM.reg";
+    struct Case {
+        const char* spoilt;
+        bool folder;  // else a file with a value outside any key
+        std::string reason;
+    } cases[] = {
+        {"a broken machine hive", false, machineHive + ":3: value line without a key"},
+        {"a folder where the machine hive belongs", true,
+         machineHive + ": cannot read: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(registry);
+        if (c.folder)
+            std::filesystem::create_directory(machineHive);
+        else
+            std::ofstream(machineHive) << "Windows Registry Editor Version 5.00\n\n\"A\"=dword:1\n";
+        KernelRun run = RunKernel(root_, "show\n");
+        EXPECT_EQ(run.status, 1) << c.spoilt;
+        EXPECT_EQ(run.err, "dashport-kernel: cannot write the machine settings: " + c.reason + "\n")
+            << c.spoilt;
+        EXPECT_EQ(run.out, "") << c.spoilt;
+        EXPECT_FALSE(std::filesystem::exists(registry + "/HKCR.reg")) << c.spoilt;
+    }
 }
 
 TEST_F(KernelScenario, MalformedLinesStopTheRunWithTheirNumber) {

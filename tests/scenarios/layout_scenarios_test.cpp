@@ -240,7 +240,7 @@ TEST_F(LayoutScenario, TheMessengerGetsTheUsersCredentials) {
             "user-del Messenger/Exec\nuser-del Messenger/AppUser\nuser-del Messenger/AppPass\n";
         script += std::string(c.values) + "click-key Messenger\n";
     }
-    KernelRun run = RunKernel(root_, script, "--trace-reads");
+    KernelRun run = RunKernel(root_, script, {"--trace-reads"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.find("geheim"), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("geheim"), std::string::npos) << run.err;

@@ -118,6 +118,17 @@ TEST_F(RuntimeTest, RegisterServerWritesTheClassIntoThisRoot) {
               REGDB_E_CLASSNOTREG);
 }
 
+TEST_F(RuntimeTest, ARegistrationThatFailsHalfWayLeavesNothingBehind) {
+    ASSERT_EQ(setenv("FIXTURE_REGISTRATION_FAILS", "1", 1), 0);
+    const HRESULT failed = registerServer(serverPath_);
+    unsetenv("FIXTURE_REGISTRATION_FAILS");
+    EXPECT_EQ(failed, SELFREG_E_CLASS);
+    registry::Key key;
+    EXPECT_EQ(registry::openKey(registry::Root::ClassesRoot, "CLSID", key),
+              registry::Status::NotFound);
+    EXPECT_FALSE(fs::exists(root_ / "machine" / "registry" / "HKCR.reg"));
+}
+
 TEST_F(RuntimeTest, CreatesThroughTheServerLibrary) {
     ASSERT_EQ(registerServer(serverPath_), S_OK);
     ComPtr<IFixtureNumber> number;

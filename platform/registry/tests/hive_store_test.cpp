@@ -1,5 +1,6 @@
 // The hive files on disk: bad files, atomic replacement, concurrent writers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,6 +180,45 @@ TEST_F(HiveFile, UnusableFolderIsAnIoError) {
     EXPECT_NE(lastError().find(folder.string()), std::string::npos) << lastError();
     EXPECT_EQ(readString(kLM, "Software", "V"), std::nullopt);
     EXPECT_EQ(readFile(folder), "a file where the folder belongs");
+}
+
+mode_t modeOf(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+// A user's hive is the user's alone; machine hives are for every user of the machine to read.
+TEST_F(HiveFile, UserHiveIsTheUsersAloneWhateverTheUmask) {
+    for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+        std::filesystem::remove_all(root_ / "machine");
+        std::filesystem::remove_all(root_ / "user");
+        const mode_t previous = ::umask(mask);
+        Key key;
+        const bool written = createKey(Root::CurrentUser, "Software", key) == Status::Ok &&
+                             createKey(Root::ClassesRoot, "CLSID", key) == Status::Ok &&
+                             createKey(kLM, "Software", key) == Status::Ok;
+        ::umask(previous);
+        ASSERT_TRUE(written) << lastError();
+        EXPECT_EQ(modeOf(hiveFile(Root::CurrentUser)), 0600u) << "umask " << mask;
+        std::filesystem::path userLock = hiveFile(Root::CurrentUser);
+        userLock += ".lock";
+        EXPECT_EQ(modeOf(userLock) & 077, 0u) << "umask " << mask;
+        EXPECT_EQ(modeOf(hiveFile(Root::ClassesRoot)), 0644u) << "umask " << mask;
+        EXPECT_EQ(modeOf(hiveFile(kLM)), 0644u) << "umask " << mask;
+    }
+}
+
+TEST_F(HiveFile, AUserHiveOpenToOthersIsClosedAtItsNextWriteAMachineHiveKeepsItsMode) {
+    const std::string empty = "Windows Registry Editor Version 5.00\n\n";
+    writeFile(hiveFile(Root::CurrentUser), empty);
+    writeFile(hiveFile(kLM), empty);
+    ASSERT_EQ(::chmod(hiveFile(Root::CurrentUser).c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(hiveFile(kLM).c_str(), 0640), 0);
+    Key key;
+    ASSERT_EQ(createKey(Root::CurrentUser, "Software", key), Status::Ok);
+    ASSERT_EQ(createKey(kLM, "Software", key), Status::Ok);
+    EXPECT_EQ(modeOf(hiveFile(Root::CurrentUser)), 0600u);
+    EXPECT_EQ(modeOf(hiveFile(kLM)), 0640u);
 }
 
 }  // namespace

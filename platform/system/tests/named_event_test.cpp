@@ -4,8 +4,11 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
+
+#include "platform/system/roots.h"
 
 namespace platform::system {
 namespace {
@@ -69,6 +72,27 @@ TEST(NamedEvent, RefusesBadNames) {
         EXPECT_FALSE(event.isValid()) << name;
         EXPECT_FALSE(NamedEvent::open(name).isValid()) << name;
     }
+}
+
+// A test's events are its root's own: neither the installed suite nor another root meets them.
+TEST(NamedEvent, BelongsToTheRootItWasCreatedUnder) {
+    const std::string name = uniqueName();
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("dashport-event-root-" + name);
+    const std::filesystem::path otherRoot = root.string() + "-other";
+    platform::setRoot(root);
+    NamedEvent event = NamedEvent::create(name);
+    ASSERT_TRUE(event.isCreator());
+    EXPECT_TRUE(namedEventExists(name));
+    platform::setRoot(otherRoot);
+    EXPECT_FALSE(namedEventExists(name));
+    platform::setRoot({});
+    EXPECT_FALSE(namedEventExists(name));
+    platform::setRoot(root.string() + "/");  // the same root, written differently
+    EXPECT_TRUE(namedEventExists(name));
+    event.close();
+    EXPECT_FALSE(namedEventExists(name));
+    platform::setRoot({});
 }
 
 }  // namespace

@@ -274,5 +274,25 @@ TEST_F(StartProcessTest, LeavesNoZombie) {
     EXPECT_EQ(children, 0);
 }
 
+TEST_F(StartProcessTest, RunProcessWaitsForTheProgramAndGivesItsStatusAndOutput) {
+    const RunOptions files{temp / "out.txt", temp / "err.txt"};
+    std::ofstream(files.outputFile) << "an older output, replaced";
+    // Each argument arrives as it is: the blank, the quote and "$HOME" are never interpreted.
+    EXPECT_EQ(runProcess({"/bin/sh", "-c", R"(printf '[%s]' "$@"; echo oops >&2; exit 3)", "sh",
+                          "a b", "c\"d", "$HOME"},
+                         files),
+              3);
+    EXPECT_EQ(waitForFile(files.outputFile), R"([a b][c"d][$HOME])");
+    EXPECT_EQ(waitForFile(files.errorFile), "oops\n");
+    EXPECT_EQ(childCount(), 0);
+}
+
+TEST_F(StartProcessTest, RunProcessIsMinusOneWithoutAProgramOrAnExit) {
+    EXPECT_EQ(runProcess({}), -1);
+    EXPECT_EQ(runProcess({temp / "missing"}), -1);
+    EXPECT_EQ(runProcess({"/bin/sh", "-c", "kill -9 $$"}), -1);
+    EXPECT_EQ(runProcess({"/bin/sh", "-c", "exit 0"}), 0);
+}
+
 }  // namespace
 }  // namespace platform::system
