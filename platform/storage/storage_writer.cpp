@@ -85,10 +85,9 @@ HRESULT StorageWriter::commit() {
     if (!output_) return S_OK;
     bool ok = gsf_output_close(output_);
     finish(output_);
-    if (sink_) {
-        ok = gsf_output_close(sink_) && ok;
-        finish(sink_);
-    }
+    // Closing the root closes its file too.
+    if (sink_ && !gsf_output_is_closed(sink_)) ok = gsf_output_close(sink_) && ok;
+    finish(sink_);
     return ok ? S_OK : hresult(0x8003001D);
 }
 
