@@ -1,11 +1,6 @@
 #include "platform/crypto/context.h"
 
-#include <openssl/rand.h>
-
-#include <algorithm>
-
 #include "platform/crypto/key_blob.h"
-#include "platform/crypto/library_context.h"
 
 namespace platform::crypto {
 namespace {
@@ -17,6 +12,31 @@ std::unique_ptr<RsaKey> rsaFromBlob(const std::vector<uint8_t>& blob) {
 }
 
 }  // namespace
+
+HRESULT wrapSessionKey(const Key& session, const RsaKey& wrapKey, std::vector<uint8_t>& blob) {
+    if (session.algorithm() != CALG_RC4) return NTE_BAD_TYPE;
+    std::vector<uint8_t> block;
+    if (!wrapKey.encrypt(session.sessionBytes(), block)) return NTE_BAD_LEN;
+    SimpleBlob simple;
+    simple.keyAlgorithm = session.algorithm();
+    simple.wrapAlgorithm = CALG_RSA_KEYX;
+    simple.wrappedKey.assign(block.rbegin(), block.rend());
+    blob = buildSimpleBlob(simple);
+    return S_OK;
+}
+
+HRESULT unwrapSessionKey(const uint8_t* blob, size_t length, const RsaKey& unwrapKey,
+                         bool exportable, std::unique_ptr<Key>& out) {
+    SimpleBlob simple;
+    if (HRESULT hr = parseSimpleBlob(blob, length, simple); FAILED(hr)) return hr;
+    if (simple.keyAlgorithm != CALG_RC4) return NTE_BAD_ALGID;
+    if (simple.wrapAlgorithm != CALG_RSA_KEYX) return NTE_BAD_ALGID;
+    std::vector<uint8_t> block(simple.wrappedKey.rbegin(), simple.wrappedKey.rend());
+    std::vector<uint8_t> keyBytes;
+    if (!unwrapKey.decrypt(block, keyBytes)) return NTE_BAD_DATA;
+    out = Key::session(simple.keyAlgorithm, std::move(keyBytes), exportable);
+    return out ? S_OK : NTE_BAD_DATA;
+}
 
 HRESULT Context::acquire(const std::string& container, uint32_t flags,
                          std::unique_ptr<Context>& out) {
@@ -54,10 +74,8 @@ HRESULT Context::generateKey(AlgorithmId algorithmOrSpec, uint32_t flags,
         return S_OK;
     }
     if (algorithmOrSpec != CALG_RC4) return NTE_BAD_ALGID;
-    std::vector<uint8_t> bytes(kDefaultSessionKeyBytes);
-    if (RAND_bytes_ex(libraryContext(), bytes.data(), bytes.size(), 0) <= 0) return NTE_FAIL;
-    out = Key::session(CALG_RC4, std::move(bytes), exportable);
-    return out ? S_OK : NTE_BAD_ALGID;
+    out = Key::generateSession(exportable);
+    return out ? S_OK : NTE_FAIL;
 }
 
 HRESULT Context::exchangeKeyForUnwrap(std::unique_ptr<RsaKey>& out) {
@@ -84,17 +102,14 @@ HRESULT Context::importKey(const uint8_t* blob, size_t length, uint32_t flags,
         out = Key::exchange(std::move(rsa), exportable);
         return S_OK;
     }
+    // A blob that is no RC4 key wrapped with RSA fails before any key is looked for.
     SimpleBlob simple;
     if (HRESULT hr = parseSimpleBlob(blob, length, simple); FAILED(hr)) return hr;
-    if (simple.keyAlgorithm != CALG_RC4) return NTE_BAD_ALGID;
-    if (simple.wrapAlgorithm != CALG_RSA_KEYX) return NTE_BAD_ALGID;
+    if (simple.keyAlgorithm != CALG_RC4 || simple.wrapAlgorithm != CALG_RSA_KEYX)
+        return NTE_BAD_ALGID;
     std::unique_ptr<RsaKey> unwrapKey;
     if (HRESULT hr = exchangeKeyForUnwrap(unwrapKey); FAILED(hr)) return hr;
-    std::vector<uint8_t> block(simple.wrappedKey.rbegin(), simple.wrappedKey.rend());
-    std::vector<uint8_t> keyBytes;
-    if (!unwrapKey->decrypt(block, keyBytes)) return NTE_BAD_DATA;
-    out = Key::session(simple.keyAlgorithm, std::move(keyBytes), exportable);
-    return out ? S_OK : NTE_BAD_DATA;
+    return unwrapSessionKey(blob, length, *unwrapKey, exportable, out);
 }
 
 HRESULT Context::exportKey(const Key& key, const Key* wrapKey, uint8_t blobType,
@@ -111,14 +126,7 @@ HRESULT Context::exportKey(const Key& key, const Key* wrapKey, uint8_t blobType,
     if (key.algorithm() != CALG_RC4) return NTE_BAD_TYPE;
     if (!key.exportable()) return NTE_BAD_KEY_STATE;
     if (!wrapKey || !wrapKey->rsa()) return NTE_NO_KEY;
-    std::vector<uint8_t> block;
-    if (!wrapKey->rsa()->encrypt(key.sessionBytes(), block)) return NTE_BAD_LEN;
-    SimpleBlob simple;
-    simple.keyAlgorithm = key.algorithm();
-    simple.wrapAlgorithm = CALG_RSA_KEYX;
-    simple.wrappedKey.assign(block.rbegin(), block.rend());
-    out = buildSimpleBlob(simple);
-    return S_OK;
+    return wrapSessionKey(key, *wrapKey->rsa(), out);
 }
 
 HRESULT Context::createHash(AlgorithmId algorithm, std::unique_ptr<Hash>& out) {

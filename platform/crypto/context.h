@@ -17,6 +17,11 @@ namespace platform::crypto {
 
 constexpr uint32_t kExchangeKeyBits = 512;
 
+// A session key as a SIMPLEBLOB wrapped with the public half of `wrapKey`, and back.
+HRESULT wrapSessionKey(const Key& session, const RsaKey& wrapKey, std::vector<uint8_t>& blob);
+HRESULT unwrapSessionKey(const uint8_t* blob, size_t length, const RsaKey& unwrapKey,
+                         bool exportable, std::unique_ptr<Key>& out);
+
 class Context {
 public:
     // Flags: CRYPT_MACHINE_KEYSET picks the machine store, else the user's. CRYPT_NEWKEYSET

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <climits>
 
@@ -39,6 +40,12 @@ std::unique_ptr<Key> Key::session(AlgorithmId algorithm, std::vector<uint8_t> by
     key->exportable_ = exportable;
     key->bytes_ = std::move(bytes);
     return key;
+}
+
+std::unique_ptr<Key> Key::generateSession(bool exportable) {
+    std::vector<uint8_t> bytes(kDefaultSessionKeyBytes);
+    if (RAND_bytes_ex(libraryContext(), bytes.data(), bytes.size(), 0) <= 0) return nullptr;
+    return session(CALG_RC4, std::move(bytes), exportable);
 }
 
 Key::~Key() {

@@ -26,6 +26,9 @@ public:
     // Null for an algorithm other than RC4 or a length out of range.
     static std::unique_ptr<Key> session(AlgorithmId algorithm, std::vector<uint8_t> bytes,
                                         bool exportable);
+    // A new session key of the default length from OpenSSL's random generator; null on
+    // failure.
+    static std::unique_ptr<Key> generateSession(bool exportable);
     ~Key();
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
