@@ -1,6 +1,9 @@
 #include "host/root_setup.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <system_error>
 
 #include "idl/dashport.h"
 #include "platform/com/runtime.h"
@@ -13,6 +16,10 @@ namespace reg = platform::registry;
 namespace {
 
 constexpr const char* kSuiteKey = "Software\\Orvanto\\Orvanto_Software_5\\Tamsuite";
+constexpr const char* kComponentKey =
+    "Software\\Orvanto\\Orvanto_Software_5\\Tamsuite\\Oberfläche";
+constexpr const char* kPackageKeyFileValue = "PackageKeyFile";
+constexpr const char* kShippedPackageKey = "dashport-package.key";
 
 // The component as built beside this kernel: bin/dashport-kernel and lib/libguidashport.so.
 std::string builtComponent() {
@@ -33,6 +40,12 @@ void setDefault(reg::Key& key, const char* name, const reg::Value& value) {
     if (reg::queryValue(key, name, existing) == reg::Status::NotFound) reg::setValue(key, name, value);
 }
 
+// The development package key ships beside the programs, as bin/dashport-package.key.
+std::string shippedPackageKey() {
+    return (std::filesystem::path(platform::hostExecutable()).parent_path() / kShippedPackageKey)
+        .string();
+}
+
 void writeMachineDefaults() {
     reg::Key suite;
     if (reg::createKey(reg::Root::LocalMachine, kSuiteKey, suite) != reg::Status::Ok) return;
@@ -46,6 +59,24 @@ void writeMachineDefaults() {
 
 }  // namespace
 
+bool InstallPackageKey(const std::string& shippedKey) {
+    reg::Key component;
+    if (reg::createKey(reg::Root::LocalMachine, kComponentKey, component) != reg::Status::Ok)
+        return false;
+    reg::Value named;
+    if (reg::queryValue(component, kPackageKeyFileValue, named) == reg::Status::Ok) return true;
+    std::filesystem::path installed = platform::machineRoot() / "Tamsuite" / "package.key";
+    std::error_code failure;
+    std::filesystem::create_directories(installed.parent_path(), failure);
+    if (!std::filesystem::copy_file(shippedKey, installed,
+                                    std::filesystem::copy_options::overwrite_existing, failure))
+        return false;
+    // The component refuses a key file that others could write; nobody else needs to read it.
+    if (::chmod(installed.c_str(), 0600) != 0) return false;
+    return reg::setValue(component, kPackageKeyFileValue, reg::Value::string(installed.string())) ==
+           reg::Status::Ok;
+}
+
 bool PrepareRoot(std::string& error) {
     if (!componentRegistered()) {
         std::string component = builtComponent();
@@ -57,5 +88,9 @@ bool PrepareRoot(std::string& error) {
         }
     }
     writeMachineDefaults();
+    if (!InstallPackageKey(shippedPackageKey())) {
+        error = "cannot install the package key " + shippedPackageKey();
+        return false;
+    }
     return true;
 }
