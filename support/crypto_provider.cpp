@@ -26,8 +26,8 @@ CryptoProvider::CryptoProvider(const char* container) : CryptoProvider(container
 
 KeyHandle CryptoProvider::ImportKey(const uint8_t* blob, uint32_t length, bool exportable) {
     std::unique_ptr<crypto::Key> key;
-    if (!context_ || FAILED(context_->importKey(blob, length,
-                                                exportable ? crypto::CRYPT_EXPORTABLE : 0, key)))
+    if (!context_ ||
+        FAILED(context_->importKey(blob, length, exportable ? crypto::CRYPT_EXPORTABLE : 0, key)))
         return nullptr;
     return KeyHandle(std::move(key));
 }
@@ -45,8 +45,7 @@ KeyHandle CryptoProvider::GetExchangeKey(bool exportable) {
 
 KeyHandle CryptoProvider::NewSessionKey() {
     std::unique_ptr<crypto::Key> key;
-    if (!context_ ||
-        FAILED(context_->generateKey(crypto::CALG_RC4, crypto::CRYPT_EXPORTABLE, key)))
+    if (!context_ || FAILED(context_->generateKey(crypto::CALG_RC4, crypto::CRYPT_EXPORTABLE, key)))
         return nullptr;
     return KeyHandle(std::move(key));
 }

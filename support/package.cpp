@@ -61,8 +61,7 @@ std::string Printable(const std::u16string& name) {
 }
 
 HRESULT UnpackStream(storage::Storage& parent, const storage::ElementInfo& element,
-                     const std::string& path, platform::crypto::Key* sessionKey,
-                     uint8_t* buffer) {
+                     const std::string& path, platform::crypto::Key* sessionKey, uint8_t* buffer) {
     std::unique_ptr<storage::Stream> stream;
     if (FAILED(parent.openStream(element.name, kReadExclusive, stream))) return S_OK;
     OutputFile file(path);
@@ -79,11 +78,12 @@ HRESULT UnpackStream(storage::Storage& parent, const storage::ElementInfo& eleme
     return S_OK;
 }
 
-HRESULT Unpack(storage::Storage& from, const std::string& folder,
-               platform::crypto::Key* sessionKey, uint8_t* buffer) {
+HRESULT Unpack(storage::Storage& from, const std::string& folder, platform::crypto::Key* sessionKey,
+               uint8_t* buffer) {
     for (const storage::ElementInfo& element : from.elements()) {
         if (IsUnsafeName(element.name)) {
-            TraceChannel("GUIDP_MAIN", "Package element \"%s\" skipped: its name is not a file name",
+            TraceChannel("GUIDP_MAIN",
+                         "Package element \"%s\" skipped: its name is not a file name",
                          Printable(element.name).c_str());
             continue;
         }
@@ -108,8 +108,7 @@ HRESULT ReadSessionKey(storage::Storage& root, CryptoProvider& provider,
                        KeyHandle& importedPackageKey) {
     std::unique_ptr<storage::Stream> session;
     if (FAILED(root.openStream(kSessionStreamName, kReadExclusive, session))) return S_OK;
-    importedPackageKey =
-        provider.ImportKey(packageKey.data(), uint32_t(packageKey.size()), false);
+    importedPackageKey = provider.ImportKey(packageKey.data(), uint32_t(packageKey.size()), false);
     uint8_t lengthBytes[4] = {};
     uint32_t done = 0;
     if (HRESULT hr = session->read(lengthBytes, 4, done); FAILED(hr)) return hr;
@@ -117,8 +116,7 @@ HRESULT ReadSessionKey(storage::Storage& root, CryptoProvider& provider,
                       uint32_t(lengthBytes[2]) << 16 | uint32_t(lengthBytes[3]) << 24;
     // No more than the stream holds; a length beyond it reads short and does not import.
     std::vector<uint8_t> blob(std::min<uint64_t>(length, session->size()));
-    if (HRESULT hr = session->read(blob.data(), uint32_t(blob.size()), done); FAILED(hr))
-        return hr;
+    if (HRESULT hr = session->read(blob.data(), uint32_t(blob.size()), done); FAILED(hr)) return hr;
     blob.resize(done);
     if (!importedPackageKey) return E_FAIL;
     sessionKey = provider.ImportKey(blob.data(), uint32_t(blob.size()), false);

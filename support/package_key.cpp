@@ -19,9 +19,8 @@ bool ReadKeyFile(const std::string& path, std::vector<uint8_t>& blob) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              info.st_size <= kMaxKeyFileSize && info.st_uid == ::geteuid() &&
-              (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxKeyFileSize &&
+              info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     blob.assign(ok ? size_t(info.st_size) : 0, 0);
     size_t done = 0;
     while (ok && done < blob.size()) {

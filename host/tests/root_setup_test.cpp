@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
 
-constexpr const char* kComponentKey =
-    "Software\\Orvanto\\Orvanto_Software_5\\Tamsuite\\Oberfläche";
+constexpr const char* kComponentKey = "Software\\Orvanto\\Orvanto_Software_5\\Tamsuite\\Oberfläche";
 
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

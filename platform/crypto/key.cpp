@@ -58,7 +58,8 @@ bool Key::startMessage() {
     if (!cipher_) cipher_ = EVP_CIPHER_CTX_new();
     if (!cipher_) return false;
     std::vector<uint8_t> material = bytes_;
-    if (material.size() == kDefaultSessionKeyBytes) material.resize(material.size() + kSaltBytes, 0);
+    if (material.size() == kDefaultSessionKeyBytes)
+        material.resize(material.size() + kSaltBytes, 0);
     bool ok = EVP_CipherInit_ex2(cipher_, rc4Cipher(), nullptr, nullptr, 1, nullptr) > 0 &&
               EVP_CIPHER_CTX_set_key_length(cipher_, int(material.size())) > 0 &&
               EVP_CipherInit_ex2(cipher_, nullptr, material.data(), nullptr, 1, nullptr) > 0;

@@ -54,7 +54,7 @@ bool readLittleEndian(EVP_PKEY* key, const char* name, size_t size, std::vector<
 
 EVP_PKEY* buildKey(const RsaKeyParts& parts) {
     std::unique_ptr<OSSL_PARAM_BLD, decltype(&OSSL_PARAM_BLD_free)> builder(OSSL_PARAM_BLD_new(),
-                                                                          OSSL_PARAM_BLD_free);
+                                                                            OSSL_PARAM_BLD_free);
     if (!builder) return nullptr;
     std::vector<Bignum> keep;
     std::vector<uint8_t> exponent(4);

@@ -122,8 +122,8 @@ HRESULT CompoundFile::loadFat(const uint8_t* header) {
     uint32_t perDifat = sectorSize / 4 - 1;
     for (uint32_t n = 0; n < difatCount && fatLocations.size() < fatSectors; ++n) {
         if (difatSector >= sectorCount_) return STG_E_DOCFILECORRUPT;
-        if (HRESULT hr = readAt((uint64_t(difatSector) + 1) * sectorSize, sector.data(),
-                                sectorSize);
+        if (HRESULT hr =
+                readAt((uint64_t(difatSector) + 1) * sectorSize, sector.data(), sectorSize);
             FAILED(hr))
             return hr;
         for (uint32_t i = 0; i < perDifat && fatLocations.size() < fatSectors; ++i)
@@ -160,7 +160,8 @@ HRESULT CompoundFile::loadDirectory(uint32_t firstSector) {
             if (entry.type != kUnused) {
                 if (nameBytes < 2 || nameBytes > 64 || nameBytes % 2 != 0)
                     return STG_E_DOCFILECORRUPT;
-                for (int i = 0; i < nameBytes / 2 - 1; ++i) entry.name += char16_t(u16(raw + 2 * i));
+                for (int i = 0; i < nameBytes / 2 - 1; ++i)
+                    entry.name += char16_t(u16(raw + 2 * i));
             }
             entry.left = u32(raw + 68);
             entry.right = u32(raw + 72);
@@ -216,8 +217,8 @@ HRESULT CompoundFile::load(int fd) {
         return STG_E_FILEALREADYEXISTS;
     majorVersion_ = u16(header + 0x1A);
     uint16_t sectorShift = u16(header + 0x1E);
-    if (u16(header + 0x1C) != 0xFFFE || !((majorVersion_ == 3 && sectorShift == 9) ||
-                                          (majorVersion_ == 4 && sectorShift == 12)))
+    if (u16(header + 0x1C) != 0xFFFE ||
+        !((majorVersion_ == 3 && sectorShift == 9) || (majorVersion_ == 4 && sectorShift == 12)))
         return STG_E_FILEALREADYEXISTS;
     if (u16(header + 0x20) != 6 || u32(header + 0x38) != kMiniStreamCutoff)
         return STG_E_DOCFILECORRUPT;
@@ -292,8 +293,7 @@ HRESULT Stream::read(void* buffer, uint32_t count, uint32_t& done) {
         uint64_t run = unitSize - within;
         for (uint64_t next = index + 1; run < wanted && next < chain_.size(); ++next) {
             uint64_t nextOffset = 0;
-            if (!file_->unitOffset(chain_[next], mini_, nextOffset) ||
-                nextOffset != offset + run)
+            if (!file_->unitOffset(chain_[next], mini_, nextOffset) || nextOffset != offset + run)
                 break;
             run += unitSize;
         }

@@ -27,7 +27,7 @@ StreamWriter::~StreamWriter() { finish(output_); }
 HRESULT StreamWriter::write(const void* data, size_t size) {
     if (!output_) return STG_E_ACCESSDENIED;
     return gsf_output_write(output_, size, static_cast<const guint8*>(data)) ? S_OK
-                                                                               : hresult(0x8003001D);
+                                                                             : hresult(0x8003001D);
 }
 
 HRESULT StreamWriter::close() {

@@ -15,7 +15,8 @@ void Write(const std::string& path, const std::string& bytes) {
 
 std::string HashFile(uint32_t length, const std::string& hex) {
     std::string bytes = {char(length), char(length >> 8), char(length >> 16), char(length >> 24)};
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
     return bytes;
 }
 

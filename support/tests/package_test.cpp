@@ -94,9 +94,9 @@ TEST_F(PackageTest, OpenAndKeyFailuresAreTheResult) {
 
     // While someone holds the package exclusively it cannot be opened.
     std::unique_ptr<platform::storage::Storage> held;
-    ASSERT_EQ(platform::storage::Storage::open(package, platform::storage::STGM_SHARE_EXCLUSIVE,
-                                               held),
-              S_OK);
+    ASSERT_EQ(
+        platform::storage::Storage::open(package, platform::storage::STGM_SHARE_EXCLUSIVE, held),
+        S_OK);
     EXPECT_EQ(Extract(), platform::storage::STG_E_SHAREVIOLATION);
 }
 
@@ -112,8 +112,8 @@ TEST_F(PackageTest, ATruncatedSessionStreamDoesNotUnwrap) {
 
 TEST_F(PackageTest, ElementsWithNamesThatAreNoFileNamesAreSkipped) {
     // The placeholders sort before the good elements, so these are unpacked after them.
-    Tree hostile = {{"A1", "dots"},    {"A2", "dot"},       {"A3", "slash"},
-                    {"A4", "backslash"}, {"A5", "nul"},     {"A6/evil", "evil"},
+    Tree hostile = {{"A1", "dots"},      {"A2", "dot"},        {"A3", "slash"},
+                    {"A4", "backslash"}, {"A5", "nul"},        {"A6/evil", "evil"},
                     {"A7/evil", "evil"}, {"good.txt", "good"}, {"ZZ/fine", "fine"}};
     ASSERT_TRUE(MakePackage(package, hostile, &keys));
     ASSERT_TRUE(RenameElement(package, "A1", u".."));

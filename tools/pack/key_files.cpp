@@ -19,17 +19,21 @@ constexpr size_t kMaxKeyFileSize = 16384;
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0 &&
-              ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    bool ok =
+        ::fchmod(fd, mode) == 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
     return ::close(fd) == 0 && ok;
 }
 
 std::string Describe(HRESULT hr) {
     switch (hr) {
-        case crypto::NTE_BAD_LEN: return "the blob is truncated or too long";
-        case crypto::NTE_BAD_VER: return "the blob has an unknown version";
-        case crypto::NTE_BAD_TYPE: return "not an RSA key-exchange key blob";
-        default: return "the key blob is damaged";
+        case crypto::NTE_BAD_LEN:
+            return "the blob is truncated or too long";
+        case crypto::NTE_BAD_VER:
+            return "the blob has an unknown version";
+        case crypto::NTE_BAD_TYPE:
+            return "not an RSA key-exchange key blob";
+        default:
+            return "the key blob is damaged";
     }
 }
 
@@ -53,8 +57,8 @@ bool WriteKeyPair(const std::string& privatePath, const std::string& publicPath,
     return true;
 }
 
-bool ReadKeyFile(const std::string& path, uint8_t blobType, std::vector<uint8_t>& blob,
-                 std::unique_ptr<crypto::RsaKey>& key, std::string& error) {
+bool LoadKeyBlobFile(const std::string& path, uint8_t blobType, std::vector<uint8_t>& blob,
+                     std::unique_ptr<crypto::RsaKey>& key, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot open";

@@ -14,5 +14,5 @@ bool WriteKeyPair(const std::string& privatePath, const std::string& publicPath,
                   std::string& error);
 // Reads a key file that must hold a blob of `blobType` (PUBLICKEYBLOB or PRIVATEKEYBLOB).
 // The error names what is wrong: missing, truncated, not a key blob, the other kind of key.
-bool ReadKeyFile(const std::string& path, uint8_t blobType, std::vector<uint8_t>& blob,
-                 std::unique_ptr<platform::crypto::RsaKey>& key, std::string& error);
+bool LoadKeyBlobFile(const std::string& path, uint8_t blobType, std::vector<uint8_t>& blob,
+                     std::unique_ptr<platform::crypto::RsaKey>& key, std::string& error);

@@ -94,7 +94,7 @@ int Build(const std::vector<std::string>& arguments) {
     std::vector<uint8_t> blob;
     std::unique_ptr<crypto::RsaKey> key;
     std::string error;
-    if (publicFile && !ReadKeyFile(*publicFile, crypto::PUBLICKEYBLOB, blob, key, error))
+    if (publicFile && !LoadKeyBlobFile(*publicFile, crypto::PUBLICKEYBLOB, blob, key, error))
         return Fail(error);
     if (!BuildPackage(parsed.positional[0], parsed.positional[1], key.get(), error))
         return Fail(error);
@@ -111,7 +111,7 @@ int Extract(const std::vector<std::string>& arguments) {
     std::vector<uint8_t> blob;
     std::unique_ptr<crypto::RsaKey> key;
     std::string error;
-    if (keyFile && !ReadKeyFile(*keyFile, crypto::PRIVATEKEYBLOB, blob, key, error))
+    if (keyFile && !LoadKeyBlobFile(*keyFile, crypto::PRIVATEKEYBLOB, blob, key, error))
         return Fail(error);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);

@@ -46,7 +46,8 @@ private:
             return fail(entry.path().string() + ": names in a package have at most 31 characters");
         // The unpacker takes a root stream of this name for the wrapped session key.
         if (isRoot && name == "session")
-            return fail(entry.path().string() + ": a package's root cannot hold a file named session");
+            return fail(entry.path().string() +
+                        ": a package's root cannot hold a file named session");
         if (entry.is_symlink() || (!entry.is_regular_file() && !entry.is_directory()))
             return fail(entry.path().string() + ": only files and folders go into a package");
         if (entry.is_directory()) {
@@ -76,7 +77,8 @@ private:
             if (FAILED(stream->write(buffer.data(), count)))
                 return fail(path.string() + ": cannot write into the package");
         } while (!file.eof());
-        return SUCCEEDED(stream->close()) || fail(path.string() + ": cannot write into the package");
+        return SUCCEEDED(stream->close()) ||
+               fail(path.string() + ": cannot write into the package");
     }
 
     crypto::Key* sessionKey_;

@@ -39,8 +39,8 @@ void List(storage::Storage& from, const std::string& prefix, bool encrypted, boo
         std::string path = prefix + Shown(element.name);
         if (!element.isStorage) {
             const char* state = isRoot && element.name == u"session" ? "key"
-                                : encrypted                         ? "encrypted"
-                                                                    : "plain";
+                                : encrypted                          ? "encrypted"
+                                                                     : "plain";
             Line(out, std::to_string(element.size), state, path);
             continue;
         }
@@ -65,15 +65,25 @@ HRESULT ListPackage(const std::string& package, std::ostream& out) {
 
 std::string DescribeResult(HRESULT hr) {
     switch (uint32_t(hr)) {
-        case 0x00000000: return "done";
-        case 0x80004005: return "the session key does not unwrap with this package key";
-        case 0x80070005: return "access denied";
-        case 0x80030002: return "no such file";
-        case 0x80030005: return "access denied";
-        case 0x8003001E: return "read error";
-        case 0x80030020: return "the package is in use";
-        case 0x80030050: return "not a compound file";
-        case 0x80030109: return "the compound file is damaged";
-        default: return "failed";
+        case 0x00000000:
+            return "done";
+        case 0x80004005:
+            return "the session key does not unwrap with this package key";
+        case 0x80070005:
+            return "access denied";
+        case 0x80030002:
+            return "no such file";
+        case 0x80030005:
+            return "access denied";
+        case 0x8003001E:
+            return "read error";
+        case 0x80030020:
+            return "the package is in use";
+        case 0x80030050:
+            return "not a compound file";
+        case 0x80030109:
+            return "the compound file is damaged";
+        default:
+            return "failed";
     }
 }

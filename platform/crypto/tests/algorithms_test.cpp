@@ -12,10 +12,10 @@
 namespace platform::crypto {
 namespace {
 
+using testing::exampleOneKey;
 using testing::fromHex;
 using testing::littleEndian;
 using testing::toHex;
-using testing::exampleOneKey;
 
 std::string rc4(const std::string& keyHex, std::vector<uint8_t> data) {
     auto key = Key::session(CALG_RC4, fromHex(keyHex), false);
@@ -71,8 +71,9 @@ TEST(Md5, Rfc1321Vectors) {
     EXPECT_EQ(md5(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(md5("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
-    EXPECT_EQ(md5("12345678901234567890123456789012345678901234567890123456789012345678901234567890"),
-              "57edf4a22be3c955ac49da2e2107b67a");
+    EXPECT_EQ(
+        md5("12345678901234567890123456789012345678901234567890123456789012345678901234567890"),
+        "57edf4a22be3c955ac49da2e2107b67a");
 }
 
 TEST(Md5, SizeIsSixteenAndAFinishedHashTakesNoMoreData) {

@@ -1,9 +1,10 @@
 // Key containers, key making, the blob formats and their import.
 
+#include "platform/crypto/context.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/crypto/context.h"
 #include "platform/crypto/key_blob.h"
 #include "platform/crypto/tests/crypto_test_support.h"
 
@@ -100,11 +101,19 @@ TEST_F(ContextTest, BlobsHaveTheCryptoApiLayout) {
     // Header, "RSA2", 512 bits, exponent 65537; the public blob is its first 84 bytes but
     // for type and magic.
     EXPECT_EQ(toHex({privateBlob.begin(), privateBlob.begin() + 20}),
-              "0702000000a40000" "52534132" "00020000" "01000100");
+              "0702000000a40000"
+              "52534132"
+              "00020000"
+              "01000100");
     EXPECT_EQ(toHex({publicBlob.begin(), publicBlob.begin() + 20}),
-              "0602000000a40000" "52534131" "00020000" "01000100");
+              "0602000000a40000"
+              "52534131"
+              "00020000"
+              "01000100");
     EXPECT_TRUE(std::equal(publicBlob.begin() + 20, publicBlob.end(), privateBlob.begin() + 20));
-    EXPECT_EQ(toHex({simpleBlob.begin(), simpleBlob.begin() + 12}), "0102000001680000" "00a40000");
+    EXPECT_EQ(toHex({simpleBlob.begin(), simpleBlob.begin() + 12}),
+              "0102000001680000"
+              "00a40000");
 
     // The wrapped key is the PKCS #1 block stored little-endian.
     std::vector<uint8_t> block(simpleBlob.rbegin(), simpleBlob.rend() - 12), unwrapped;

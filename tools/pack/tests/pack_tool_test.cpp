@@ -91,8 +91,8 @@ protected:
 TEST_F(PackTool, KeygenWritesTheTwoBlobs) {
     EXPECT_EQ(FileBytes(privateKey).size(), 308u);
     EXPECT_EQ(FileBytes(publicKey).size(), 84u);
-    EXPECT_EQ(fs::status(privateKey).permissions() & fs::perms::all, fs::perms::owner_read |
-                                                                         fs::perms::owner_write);
+    EXPECT_EQ(fs::status(privateKey).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PackTool, EncryptedPackagesUnpackByteExact) {
