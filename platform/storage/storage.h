@@ -24,6 +24,7 @@ constexpr HRESULT STG_E_ACCESSDENIED = hresult(0x80030005);
 constexpr HRESULT STG_E_READFAULT = hresult(0x8003001E);
 constexpr HRESULT STG_E_SHAREVIOLATION = hresult(0x80030020);
 constexpr HRESULT STG_E_FILEALREADYEXISTS = hresult(0x80030050);  // exists, not a storage
+constexpr HRESULT STG_E_INVALIDPARAMETER = hresult(0x80030057);
 constexpr HRESULT STG_E_INVALIDNAME = hresult(0x800300FC);
 constexpr HRESULT STG_E_DOCFILECORRUPT = hresult(0x80030109);
 

@@ -37,7 +37,9 @@ HRESULT StreamWriter::close() {
     return ok ? S_OK : hresult(0x8003001D);  // STG_E_WRITEFAULT
 }
 
-HRESULT StorageWriter::create(const std::string& path, std::unique_ptr<StorageWriter>& out) {
+HRESULT StorageWriter::create(const std::string& path, std::unique_ptr<StorageWriter>& out,
+                              unsigned sectorSize) {
+    if (sectorSize != 512 && sectorSize != 4096) return STG_E_INVALIDPARAMETER;
     gsf_init();
     GError* error = nullptr;
     GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &error);
@@ -45,7 +47,7 @@ HRESULT StorageWriter::create(const std::string& path, std::unique_ptr<StorageWr
         if (error) g_error_free(error);
         return STG_E_ACCESSDENIED;
     }
-    GsfOutfile* root = gsf_outfile_msole_new(sink);
+    GsfOutfile* root = gsf_outfile_msole_new_full(sink, sectorSize, 64);
     if (!root) {
         finish(sink);
         return STG_E_ACCESSDENIED;

@@ -34,8 +34,10 @@ private:
 
 class StorageWriter {
 public:
-    // Creates or replaces the file at `path`.
-    static HRESULT create(const std::string& path, std::unique_ptr<StorageWriter>& out);
+    // Creates or replaces the file at `path`; sectors of 512 bytes (version 3) or 4096
+    // (version 4).
+    static HRESULT create(const std::string& path, std::unique_ptr<StorageWriter>& out,
+                          unsigned sectorSize = 512);
     ~StorageWriter();
     StorageWriter(const StorageWriter&) = delete;
     StorageWriter& operator=(const StorageWriter&) = delete;

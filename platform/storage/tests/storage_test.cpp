@@ -41,11 +41,12 @@ std::string readAll(Storage& storage, std::u16string_view name) {
     return data;
 }
 
-class StorageTest : public ::testing::Test {
+// Version 3 files (512-byte sectors) and version 4 files (4096-byte sectors).
+class StorageTest : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override {
         std::unique_ptr<StorageWriter> root;
-        ASSERT_EQ(StorageWriter::create(path, root), S_OK);
+        ASSERT_EQ(StorageWriter::create(path, root, GetParam()), S_OK);
         for (const auto& [name, data] : streams) addStream(*root, name, data);
         std::unique_ptr<StorageWriter> folder;
         ASSERT_EQ(root->createStorage("folder", folder), S_OK);
@@ -62,7 +63,7 @@ protected:
         {"Oberfläche", pattern(129, 6)}};
 };
 
-TEST_F(StorageTest, StreamsReadBackByteForByte) {
+TEST_P(StorageTest, StreamsReadBackByteForByte) {
     std::unique_ptr<Storage> root;
     ASSERT_EQ(Storage::open(path, STGM_SHARE_EXCLUSIVE, root), S_OK);
     for (const auto& [name, data] : streams) EXPECT_EQ(readAll(*root, toUtf16(name)), data) << name;
@@ -71,7 +72,7 @@ TEST_F(StorageTest, StreamsReadBackByteForByte) {
     EXPECT_EQ(readAll(*folder, u"inner.txt"), "inside");
 }
 
-TEST_F(StorageTest, ElementsComeInTheTreesOrder) {
+TEST_P(StorageTest, ElementsComeInTheTreesOrder) {
     std::unique_ptr<Storage> root;
     ASSERT_EQ(Storage::open(path, STGM_SHARE_EXCLUSIVE, root), S_OK);
     std::vector<std::string> names;
@@ -86,7 +87,7 @@ TEST_F(StorageTest, ElementsComeInTheTreesOrder) {
                                                "Oberfläche"}));
 }
 
-TEST_F(StorageTest, ExclusiveAccessKeepsOthersOut) {
+TEST_P(StorageTest, ExclusiveAccessKeepsOthersOut) {
     std::unique_ptr<Storage> first, second;
     ASSERT_EQ(Storage::open(path, STGM_SHARE_EXCLUSIVE, first), S_OK);
     EXPECT_EQ(Storage::open(path, STGM_SHARE_EXCLUSIVE, second), STG_E_SHAREVIOLATION);
@@ -101,7 +102,7 @@ TEST_F(StorageTest, ExclusiveAccessKeepsOthersOut) {
     EXPECT_EQ(Storage::open(path, STGM_SHARE_EXCLUSIVE, second), S_OK);
 }
 
-TEST_F(StorageTest, MissingElementsAndKindsAreNotFound) {
+TEST_P(StorageTest, MissingElementsAndKindsAreNotFound) {
     std::unique_ptr<Storage> root, storage;
     std::unique_ptr<Stream> stream;
     ASSERT_EQ(Storage::open(path, STGM_SHARE_EXCLUSIVE, root), S_OK);
@@ -119,7 +120,7 @@ void writeBytes(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
 }
 
-TEST_F(StorageTest, BrokenFilesAreRefused) {
+TEST_P(StorageTest, BrokenFilesAreRefused) {
     std::string good = fileBytes(path);
     std::string broken = temp / "broken";
     std::unique_ptr<Storage> root;
@@ -132,10 +133,12 @@ TEST_F(StorageTest, BrokenFilesAreRefused) {
     // The root's child made to point at the root itself: a cycle.
     size_t directory = (size_t(uint8_t(good[0x30])) | size_t(uint8_t(good[0x31])) << 8) + 1;
     std::string cycle = good;
-    for (int i = 0; i < 4; ++i) cycle[directory * 512 + 76 + i] = 0;
+    for (int i = 0; i < 4; ++i) cycle[directory * GetParam() + 76 + i] = 0;
     writeBytes(broken, cycle);
     EXPECT_EQ(Storage::open(broken, STGM_SHARE_EXCLUSIVE, root), STG_E_DOCFILECORRUPT);
 }
+
+INSTANTIATE_TEST_SUITE_P(SectorSizes, StorageTest, ::testing::Values(512u, 4096u));
 
 }  // namespace
 }  // namespace platform::storage
