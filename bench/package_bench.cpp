@@ -186,9 +186,11 @@ int main(int argc, char** argv) {
     Report("unpack 100 MB encrypted package", ours, peer, kPackageBytes, 0.8);
     long before = 0, peak = 0;
     std::sscanf(memory.c_str(), "%ld %ld", &before, &peak);
-    std::printf("%-34s peak %.1f MB, grew by %.1f MB while unpacking (goal: peak < 16 MB) %s\n",
-                "unpack memory", peak / 1024.0, (peak - before) / 1024.0,
-                peak < 16 * 1024 ? "met" : "NOT MET");
+    std::printf(
+        "%-34s peak %.1f MB (goal < 16 MB: %s); %.1f MB of it before unpacking began "
+        "(the process with its libraries), %.1f MB added by unpacking\n",
+        "unpack memory", peak / 1024.0, peak < 16 * 1024 ? "met" : "NOT MET", before / 1024.0,
+        (peak - before) / 1024.0);
     fs::remove_all(folder / "out");
     fs::remove(folder / "peer.bin");
     fs::remove(folder / "stream.rc4");
