@@ -1,6 +1,9 @@
 #include "host/root_setup.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <system_error>
 
 #include "idl/dashport.h"
 #include "platform/com/runtime.h"
@@ -13,6 +16,10 @@ namespace reg = platform::registry;
 namespace {
 
 constexpr const char* kSuiteKey = "Software\\Orvanto\\Orvanto_Software_5\\Tamsuite";
+constexpr const char* kComponentKey =
+    "Software\\Orvanto\\Orvanto_Software_5\\Tamsuite\\Oberfläche";
+constexpr const char* kPackageKeyFileValue = "PackageKeyFile";
+constexpr const char* kShippedPackageKey = "dashport-package.key";
 
 // The component as built beside this kernel: bin/dashport-kernel and lib/libguidashport.so.
 std::string builtComponent() {
@@ -41,6 +48,12 @@ reg::Status setDefault(const reg::Key& key, const char* name, const reg::Value& 
     return status == reg::Status::NotFound ? reg::setValue(key, name, value) : status;
 }
 
+// The development package key ships beside the programs, as bin/dashport-package.key.
+std::string shippedPackageKey() {
+    return (std::filesystem::path(platform::hostExecutable()).parent_path() / kShippedPackageKey)
+        .string();
+}
+
 bool writeMachineDefaults(std::string& error) {
     reg::Key suite;
     reg::Status status = reg::createKey(reg::Root::LocalMachine, kSuiteKey, suite);
@@ -66,6 +79,24 @@ bool writeMachineDefaults(std::string& error) {
 
 }  // namespace
 
+bool InstallPackageKey(const std::string& shippedKey) {
+    reg::Key component;
+    if (reg::createKey(reg::Root::LocalMachine, kComponentKey, component) != reg::Status::Ok)
+        return false;
+    reg::Value named;
+    if (reg::queryValue(component, kPackageKeyFileValue, named) == reg::Status::Ok) return true;
+    std::filesystem::path installed = platform::machineRoot() / "Tamsuite" / "package.key";
+    std::error_code failure;
+    std::filesystem::create_directories(installed.parent_path(), failure);
+    if (!std::filesystem::copy_file(shippedKey, installed,
+                                    std::filesystem::copy_options::overwrite_existing, failure))
+        return false;
+    // The component refuses a key file that others could write; nobody else needs to read it.
+    if (::chmod(installed.c_str(), 0600) != 0) return false;
+    return reg::setValue(component, kPackageKeyFileValue, reg::Value::string(installed.string())) ==
+           reg::Status::Ok;
+}
+
 bool PrepareRoot(std::string& error) {
     // The whole set-up reaches each hive in one update: a root is set up completely or not at all.
     reg::Transaction transaction;
@@ -79,6 +110,10 @@ bool PrepareRoot(std::string& error) {
         }
     }
     if (!writeMachineDefaults(error)) return false;
+    if (!InstallPackageKey(shippedPackageKey())) {
+        error = "cannot install the package key " + shippedPackageKey();
+        return false;
+    }
     if (reg::Status status = transaction.commit(); status != reg::Status::Ok) {
         error = registryFailure("cannot set up the registry", status);
         return false;
