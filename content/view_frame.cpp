@@ -20,9 +20,9 @@ constexpr DWORD kViewStyle = kFrameStyle;
 
 HWND createBrowser(HWND parent, const std::string& address, DWORD style, const RECT& rect,
                    IDispatch* external) {
-    HWND made = user::createWindow(0, browser::kBrowserClassName, address, style, rect.left,
-                                   rect.top, gdi::rectWidth(rect), gdi::rectHeight(rect), parent,
-                                   nullptr);
+    HWND made =
+        user::createWindow(0, browser::kBrowserClassName, address, style, rect.left, rect.top,
+                           gdi::rectWidth(rect), gdi::rectHeight(rect), parent, nullptr);
     if (!made) return nullptr;
     browser::setExternal(made, external);
     browser::navigate(made, address);
@@ -35,8 +35,8 @@ ViewFrame::ViewFrame() = default;
 
 ViewFrame::~ViewFrame() { Destroy(); }
 
-bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutUrl,
-                       int extraHeight, CommandTable& commands, platform::ModuleCounter& module) {
+bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutUrl, int extraHeight,
+                       CommandTable& commands, platform::ModuleCounter& module) {
     extraHeight_ = extraHeight;
     window_ =
         user::createWindow(0, ClientWindowClass(), layoutUrl, kFrameStyle, rect.left, rect.top,
@@ -98,7 +98,8 @@ void ViewFrame::SetPartnerButton(const std::string& picture, const std::string& 
 }
 
 bool ViewFrame::AddView(const std::string& name, const RECT& rect, const std::string& content) {
-    if (!user::isWindow(window_)) return false;
+    // The page is outside input: a view beyond the window system's coordinates is refused.
+    if (!user::isWindow(window_) || !gdi::fitsCoordinates(rect)) return false;
     HWND view = createBrowser(window_, content, kViewStyle, rect, callback_.get());
     if (!view) return false;
     views_.emplace(name, view);

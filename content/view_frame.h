@@ -67,8 +67,9 @@ public:
     void SetPartnerButton(const std::string& picture, const std::string& menu);
     const BarDeclarations& Bars() const { return bars_; }
     PageTable& Pages() { return pages_; }
-    // A free browser view at `rect` on `content`; false when it cannot be made. A second view
-    // of the same name is shown, but the table keeps the first.
+    // A free browser view at `rect` on `content`; false when it cannot be made or `rect` does
+    // not fit the window system's coordinates. A second view of the same name is shown, but the
+    // table keeps the first.
     bool AddView(const std::string& name, const RECT& rect, const std::string& content);
     HWND View(const std::string& name) const;
     // A frame of the page has loaded: its element collection (may be null) replaces the one

@@ -8,12 +8,12 @@
 #include "core/command_table.h"
 #include "core/posted_text.h"
 #include "core/window_messages.h"
-#include "resources/resource_ids.h"
 #include "platform/browser/browser.h"
 #include "platform/strings/bstr.h"
 #include "platform/strings/text.h"
 #include "platform/user/messages.h"
 #include "platform/user/messaging.h"
+#include "resources/resource_ids.h"
 
 using platform::bstrToUtf8;
 
@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kMainViewFrame = "mainView";
 
-// x + w as a window coordinate; a page's overlarge numbers stop at the coordinate range.
+// x + w as a window coordinate; a page's overlarge numbers stop at the end of 32 bits, beyond
+// the coordinates a view may take, so that the view frame refuses them.
 LONG farEdge(uint32_t start, uint32_t extent) {
     const uint64_t edge = static_cast<uint64_t>(start) + extent;
     return static_cast<LONG>(std::min<uint64_t>(edge, std::numeric_limits<LONG>::max()));
@@ -140,8 +141,7 @@ HRESULT ScriptCallback::AddView(BSTR name, uint32_t x, uint32_t y, uint32_t w, u
                                 BSTR content) {
     if (!layoutTarget_) return E_FAIL;
     const RECT rect{nearEdge(x), nearEdge(y), farEdge(x, w), farEdge(y, h)};
-    layoutTarget_->AddView(bstrToUtf8(name), rect, bstrToUtf8(content));
-    return S_OK;
+    return layoutTarget_->AddView(bstrToUtf8(name), rect, bstrToUtf8(content)) ? S_OK : E_FAIL;
 }
 
 HRESULT ScriptCallback::AddCommand(BSTR key, BSTR app, BSTR args) {

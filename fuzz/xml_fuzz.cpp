@@ -1,22 +1,47 @@
-// Loads arbitrary bytes as an XML document, writes the tree back and reads that output again.
+// Loads arbitrary bytes as an XML document. Whatever loads must survive the round trip: the
+// tree written out loads again without error and writes the same text. Names are written as
+// they are, so an element whose name is empty or ends in "/" (the reader takes "< >" and
+// "<a/ >" for such elements) cannot be written back; trees holding one are left out.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "xml/xml_document.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
-    XmlDocument document("iso-8859-1");
-    document.Load(input);
+namespace {
 
+bool load(const std::string& text, XmlDocument& document) {
+    std::istringstream input(text);
+    return document.Load(input);
+}
+
+bool writable(const XmlNode& node) {
+    if (node.Name().empty() || node.Name().ends_with('/')) return false;
+    for (const auto& child : node.Children()) {
+        if (!writable(*child)) return false;
+    }
+    return true;
+}
+
+std::string written(const XmlDocument& document) {
     std::ostringstream output;
-    document.Write(output);
+    if (!document.Write(output)) std::abort();
+    return output.str();
+}
 
-    std::istringstream written(output.str());
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    XmlDocument document("iso-8859-1");
+    if (!load(std::string(reinterpret_cast<const char*>(data), size), document)) return 0;
+    if (document.Root() != nullptr && !writable(*document.Root())) return 0;
+    const std::string first = written(document);
+
     XmlDocument reread("iso-8859-1");
-    reread.Load(written);
+    if (!load(first, reread)) std::abort();
+    if (written(reread) != first) std::abort();
     return 0;
 }

@@ -48,8 +48,11 @@ TEST_F(MainWindowTest, CreationBuildsTheWindowOffScreen) {
     user::getWindowRect(hwnd(), &rect);
     EXPECT_EQ(rect, (RECT{-1000, -1000, -500, -500}));
     EXPECT_TRUE(user::isWindowVisible(hwnd()));
-    std::string title;
-    LoadText(title, IDS_APP_TITLE);
+    // The first title (text 128) is replaced by the application's title (text 40006).
+    std::string initial, title;
+    ASSERT_TRUE(LoadText(initial, IDS_WINDOW_TITLE_INITIAL));
+    ASSERT_TRUE(LoadText(title, IDS_APP_TITLE));
+    ASSERT_NE(initial, title);
     EXPECT_EQ(user::windowText(hwnd()), title);
     EXPECT_NE(user::getMenu(hwnd()), nullptr);
     // The window's own lock and the layout page's callback object.
@@ -60,7 +63,8 @@ TEST_F(MainWindowTest, CreationBuildsTheWindowOffScreen) {
     EXPECT_EQ(platform::gdi::iconSize(mainClass->icon), (SIZE{32, 32}));
     EXPECT_EQ(platform::gdi::iconSize(mainClass->smallIcon), (SIZE{16, 16}));
     for (const char* name : {ClientWindowClass(), SplashWindowClass()})
-        EXPECT_EQ(user::classInfo(name)->style, 0x000Bu) << name;  // the component stays loaded while the window lives
+        EXPECT_EQ(user::classInfo(name)->style, 0x000Bu)
+            << name;  // the component stays loaded while the window lives
 
     // The status bar and, above it, the client window with the layout page's address.
     HWND status = user::getDlgItem(hwnd(), StatusBar::kControlId);

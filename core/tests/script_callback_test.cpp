@@ -4,6 +4,7 @@
 #include "core/script_callback.h"
 
 #include "core/tests/page_fixture.h"
+#include "platform/gdi/types.h"
 #include "platform/user/window_pos.h"
 
 namespace testing_main_window {
@@ -130,6 +131,32 @@ TEST_F(ScriptCallbackTest, DeclarationsReachTheViewFrameAndTheCommandTable) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->application, "eMail");
     EXPECT_EQ(record->offlineArguments, "");
+}
+
+// The page is outside input: a view whose edges leave the window system's coordinates is
+// refused, so that no later paint computes with them.
+TEST_F(ScriptCallbackTest, AViewBeyondTheCoordinateRangeIsRefused) {
+    Create();
+    constexpr uint32_t kLast = platform::gdi::kMaxCoordinate;
+    struct Case {
+        const char* name;
+        uint32_t x, y, w, h;
+        HRESULT result;
+    } cases[] = {
+        {"news", 35971, 0, 0xFFFFFFFF, 77436, E_FAIL},  // a width of -1
+        {"mainview", 933625989, 269, 796928773, 1, E_FAIL},
+        {"wide", 1, 0, kLast, 1, E_FAIL},
+        {"low", 0, kLast, 0, 1, E_FAIL},
+        {"far", kLast - 5, 0, 5, 1, S_OK},
+        {"edge", 0, 0, kLast, kLast, S_OK},
+    };
+    for (const Case& c : cases) {
+        Bstr name(c.name), content("");
+        EXPECT_EQ(Page()->AddView(name.get(), c.x, c.y, c.w, c.h, content.get()), c.result)
+            << c.name;
+        EXPECT_EQ(window_->Frame().View(c.name) != nullptr, c.result == S_OK) << c.name;
+    }
+    platform::user::runUntilIdle();
 }
 
 TEST_F(ScriptCallbackTest, AfterItsFrameIsGoneThePageIsRefusedOrIgnored) {

@@ -75,8 +75,8 @@ void onGtkThread(Work work) {
 // Input ---------------------------------------------------------------------------------------
 
 POINT screenPoint(const ScreenWindow& record, double x, double y) {
-    return {record.rect.left + static_cast<LONG>(std::floor(x)),
-            record.rect.top + static_cast<LONG>(std::floor(y))};
+    return gdi::offsetPoint({record.rect.left, record.rect.top}, static_cast<LONG>(std::floor(x)),
+                            static_cast<LONG>(std::floor(y)));
 }
 
 // Makes the window system's Shift, Ctrl and Alt agree with the event's modifiers; keys pressed
@@ -227,8 +227,8 @@ gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 
 void place(ScreenWindow& record, const RECT& rect) {
     record.rect = rect;
-    const int width = std::max<int>(1, rect.right - rect.left);
-    const int height = std::max<int>(1, rect.bottom - rect.top);
+    const int width = std::max<int>(1, gdi::rectWidth(rect));
+    const int height = std::max<int>(1, gdi::rectHeight(rect));
     gtk_widget_set_size_request(record.area, width, height);
     gtk_window_move(GTK_WINDOW(record.window), rect.left, rect.top);
     gtk_window_resize(GTK_WINDOW(record.window), width, height);

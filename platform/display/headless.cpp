@@ -38,8 +38,8 @@ COLORREF pixel(HWND hwnd, int x, int y) {
     if (!user::clientOriginInRaster(hwnd, &origin)) return CLR_INVALID;
     cairo_surface_t* raster = user::windowRaster(user::getAncestor(hwnd, GA_ROOT));
     if (raster == nullptr) return CLR_INVALID;
-    const int px = origin.x + x;
-    const int py = origin.y + y;
+    const int px = gdi::addCoordinates(origin.x, x);
+    const int py = gdi::addCoordinates(origin.y, y);
     if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(raster) ||
         py >= cairo_image_surface_get_height(raster)) {
         return CLR_INVALID;

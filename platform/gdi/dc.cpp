@@ -170,7 +170,7 @@ bool getClipBox(HDC dc, RECT& box) {
     box = {};
     auto context = detail::findDC(dc);
     if (!context || !context->target() || isRectEmpty(context->clip)) return false;
-    box = offsetRect(context->clip, -context->origin.x, -context->origin.y);
+    box = rectRelativeTo(context->clip, context->origin);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 using BYTE = uint8_t;
 using WORD = uint16_t;
@@ -62,8 +63,35 @@ using HICON = HICON__*;
 
 namespace platform::gdi {
 
-constexpr LONG rectWidth(const RECT& rect) { return rect.right - rect.left; }
-constexpr LONG rectHeight(const RECT& rect) { return rect.bottom - rect.top; }
+// Coordinates that windows and views may take. Sums of a few of them (a child's place in its
+// parents, a point in a window) stay far inside 32 bits.
+constexpr LONG kMinCoordinate = -0x8000000;
+constexpr LONG kMaxCoordinate = 0x7FFFFFF;
+constexpr bool fitsCoordinates(const RECT& rect) {
+    for (LONG value : {rect.left, rect.top, rect.right, rect.bottom}) {
+        if (value < kMinCoordinate || value > kMaxCoordinate) return false;
+    }
+    return true;
+}
+
+// Geometry arithmetic saturates at the ends of 32 bits instead of wrapping, whatever the
+// values: a rectangle that came from outside never turns into a wrapped one.
+constexpr LONG saturate(int64_t value) {
+    return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+constexpr LONG addCoordinates(LONG a, LONG b) { return saturate(int64_t{a} + b); }
+constexpr LONG subtractCoordinates(LONG a, LONG b) { return saturate(int64_t{a} - b); }
+constexpr POINT offsetPoint(POINT point, LONG dx, LONG dy) {
+    return {addCoordinates(point.x, dx), addCoordinates(point.y, dy)};
+}
+// The distance between two values, at most INT32_MAX.
+constexpr LONG coordinateDistance(LONG a, LONG b) {
+    const int64_t difference = int64_t{a} - b;
+    return saturate(difference < 0 ? -difference : difference);
+}
+
+constexpr LONG rectWidth(const RECT& rect) { return subtractCoordinates(rect.right, rect.left); }
+constexpr LONG rectHeight(const RECT& rect) { return subtractCoordinates(rect.bottom, rect.top); }
 constexpr bool isRectEmpty(const RECT& rect) {
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
@@ -72,10 +100,21 @@ constexpr bool ptInRect(const RECT& rect, POINT point) {
            point.y < rect.bottom;
 }
 constexpr RECT offsetRect(RECT rect, LONG dx, LONG dy) {
-    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    return {addCoordinates(rect.left, dx), addCoordinates(rect.top, dy),
+            addCoordinates(rect.right, dx), addCoordinates(rect.bottom, dy)};
 }
 constexpr RECT inflateRect(RECT rect, LONG dx, LONG dy) {
-    return {rect.left - dx, rect.top - dy, rect.right + dx, rect.bottom + dy};
+    return {subtractCoordinates(rect.left, dx), subtractCoordinates(rect.top, dy),
+            addCoordinates(rect.right, dx), addCoordinates(rect.bottom, dy)};
+}
+// The same rectangle seen from `origin`, which becomes (0, 0).
+constexpr RECT rectRelativeTo(RECT rect, POINT origin) {
+    return {subtractCoordinates(rect.left, origin.x), subtractCoordinates(rect.top, origin.y),
+            subtractCoordinates(rect.right, origin.x), subtractCoordinates(rect.bottom, origin.y)};
+}
+// The rectangle of the given size at `origin`.
+constexpr RECT rectAt(POINT origin, LONG width, LONG height) {
+    return {origin.x, origin.y, addCoordinates(origin.x, width), addCoordinates(origin.y, height)};
 }
 // The common part; an empty rectangle (0, 0, 0, 0) when there is none.
 constexpr RECT intersectRect(const RECT& a, const RECT& b) {

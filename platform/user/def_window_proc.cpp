@@ -6,9 +6,9 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
-#include "platform/gdi/text.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/shapes.h"
+#include "platform/gdi/text.h"
 #include "platform/user/controls/menu_frame.h"
 #include "platform/user/focus.h"
 #include "platform/user/internal.h"
@@ -97,7 +97,7 @@ void paintFrame(HWND hwnd) {
         if (window == nullptr) return;
         title = window->text;
         insets = nonClientInsets(*window);
-        size = {window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
+        size = {gdi::rectWidth(window->rect), gdi::rectHeight(window->rect)};
         style = window->style;
         exStyle = window->exStyle;
         menu = !window->isChild() && window->idOrMenu != 0;
@@ -144,7 +144,7 @@ void notifyPositionChange(HWND hwnd, const WINDOWPOS* pos) {
         Window* window = lookup(hwnd);
         if (window == nullptr) return;
         client = clientInWindow(*window);
-        origin = {window->rect.left + client.left, window->rect.top + client.top};
+        origin = gdi::offsetPoint({window->rect.left, window->rect.top}, client.left, client.top);
         style = window->style;
     }
     if (!(pos->flags & kNoClientMove))
@@ -164,16 +164,15 @@ LRESULT hitTest(HWND hwnd, LPARAM lParam) {
     Window* window = lookup(hwnd);
     if (window == nullptr) return HTNOWHERE;
     const POINT origin = screenOrigin(*window);
-    const RECT onScreen = gdi::offsetRect(
-        {0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top},
-        origin.x, origin.y);
+    const RECT onScreen =
+        gdi::rectAt(origin, gdi::rectWidth(window->rect), gdi::rectHeight(window->rect));
     if (!gdi::ptInRect(onScreen, point)) return HTNOWHERE;
     const RECT client = gdi::offsetRect(clientInWindow(*window), origin.x, origin.y);
     if (gdi::ptInRect(client, point)) return HTCLIENT;
     if (onMenuBar(*window, point)) return HTMENU;
     const RECT insets = nonClientInsets(*window);
     if ((window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top &&
-        point.y >= origin.y + insets.left) {
+        point.y >= gdi::addCoordinates(origin.y, insets.left)) {
         return HTCAPTION;
     }
     return HTBORDER;
@@ -207,9 +206,9 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             storeText(hwnd, reinterpret_cast<const char*>(lParam));
             // A caption shows the text on the frame.
             if ((getWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
-                setWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                                 SWP_FRAMECHANGED);
+                setWindowPos(
+                    hwnd, nullptr, 0, 0, 0, 0,
+                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
             }
             return TRUE;
         case WM_GETTEXT:

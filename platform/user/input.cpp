@@ -64,8 +64,7 @@ void routeMouse(UINT message, POINT screen) {
         if (rootOf(*window).style & WS_DISABLED) return;  // a modal loop holds it
         const POINT origin = clientScreenOrigin(*window);
         const RECT client = clientInWindow(*window);
-        const RECT onScreen{origin.x, origin.y, origin.x + client.right - client.left,
-                            origin.y + client.bottom - client.top};
+        const RECT onScreen = gdi::rectAt(origin, gdi::rectWidth(client), gdi::rectHeight(client));
         if (!gdi::ptInRect(onScreen, screen)) {
             // On the frame: only a press on the menu bar means something there.
             const bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
@@ -87,7 +86,8 @@ void routeMouse(UINT message, POINT screen) {
     msg.hwnd = target;
     msg.message = message;
     msg.wParam = mouseFlags(state.keys);
-    msg.lParam = pointToLParam(screen.x - origin.x, screen.y - origin.y);
+    msg.lParam = pointToLParam(gdi::subtractCoordinates(screen.x, origin.x),
+                               gdi::subtractCoordinates(screen.y, origin.y));
     msg.time = clock::tickCount();
     msg.pt = screen;
     queueInput(msg, state.keys, window->threadId);
@@ -120,10 +120,11 @@ UINT pressMessage(const ButtonMessages& button, HWND target, POINT screen) {
     LastClick& last = state.lastClick;
     const bool wantsDouble = window != nullptr && window->windowClass &&
                              (window->windowClass->windowClass.style & CS_DBLCLKS);
-    const bool repeat = last.hwnd == target && last.message == button.down &&
-                        now - last.time <= metrics::kDoubleClickTime &&
-                        std::abs(screen.x - last.point.x) <= metrics::kDoubleClickDistance &&
-                        std::abs(screen.y - last.point.y) <= metrics::kDoubleClickDistance;
+    const bool repeat =
+        last.hwnd == target && last.message == button.down &&
+        now - last.time <= metrics::kDoubleClickTime &&
+        gdi::coordinateDistance(screen.x, last.point.x) <= metrics::kDoubleClickDistance &&
+        gdi::coordinateDistance(screen.y, last.point.y) <= metrics::kDoubleClickDistance;
     if (wantsDouble && repeat) {
         last = {};
         return button.doubleClick;

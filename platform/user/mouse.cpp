@@ -18,8 +18,8 @@ bool contains(const RECT& rect, POINT point) { return gdi::ptInRect(rect, point)
 HWND descend(Window& window, POINT screen) {
     const POINT origin = clientScreenOrigin(window);
     const RECT client = clientInWindow(window);
-    const RECT clientOnScreen{origin.x, origin.y, origin.x + client.right - client.left,
-                              origin.y + client.bottom - client.top};
+    const RECT clientOnScreen =
+        gdi::rectAt(origin, gdi::rectWidth(client), gdi::rectHeight(client));
     if (!contains(clientOnScreen, screen)) return window.handle;
     for (HWND hwnd : window.children) {
         Window* child = lookup(hwnd);

@@ -122,7 +122,7 @@ HDC makeDC(Window& window, POINT origin, RECT clip) {
 HDC clientDC(Window& window, const RECT* clientArea) {
     POINT origin = rasterOrigin(window);
     RECT client = clientInWindow(window);
-    origin = {origin.x + client.left, origin.y + client.top};
+    origin = gdi::offsetPoint(origin, client.left, client.top);
     RECT clip = visibleClientInRaster(window);
     if (clientArea != nullptr) {
         clip = gdi::intersectRect(clip, gdi::offsetRect(*clientArea, origin.x, origin.y));
@@ -210,8 +210,7 @@ void invalidateArea(Window& window, const RECT& area, bool erase) {
         RECT childClient = clientInWindow(*child);
         RECT clientInParent = gdi::offsetRect(childClient, child->rect.left, child->rect.top);
         if (gdi::intersectRect(covered, clientInParent) != covered) child->frameDirty = true;
-        RECT inChild = gdi::offsetRect(covered, -child->rect.left - childClient.left,
-                                       -child->rect.top - childClient.top);
+        RECT inChild = gdi::rectRelativeTo(covered, {clientInParent.left, clientInParent.top});
         invalidateArea(*child, inChild, erase);
     }
 }
@@ -274,8 +273,9 @@ void validateArea(Window& window, const RECT& area) {
         Window* child = lookup(hwnd);
         if (child == nullptr) continue;
         RECT childClient = clientInWindow(*child);
-        validateArea(*child, gdi::offsetRect(area, -child->rect.left - childClient.left,
-                                             -child->rect.top - childClient.top));
+        const POINT childOrigin = gdi::offsetPoint({child->rect.left, child->rect.top},
+                                                   childClient.left, childClient.top);
+        validateArea(*child, gdi::rectRelativeTo(area, childOrigin));
     }
 }
 

@@ -22,8 +22,8 @@ constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 
 Raster makeRaster(const RECT& rect) {
-    int width = std::max(0, rect.right - rect.left);
-    int height = std::max(0, rect.bottom - rect.top);
+    int width = std::max(0, gdi::rectWidth(rect));
+    int height = std::max(0, gdi::rectHeight(rect));
     return Raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
@@ -69,9 +69,7 @@ RECT initialRect(DWORD style, bool child, int x, int y, int width, int height) {
         width = overlapped ? kDefaultWidth : 0;
         height = overlapped ? kDefaultHeight : 0;
     }
-    width = std::max(0, width);
-    height = std::max(0, height);
-    return {x, y, x + width, y + height};
+    return gdi::rectAt({x, y}, std::max(0, width), std::max(0, height));
 }
 
 std::shared_ptr<Window> makeWindow(const std::shared_ptr<const ClassEntry>& entry, DWORD exStyle,
@@ -178,10 +176,10 @@ void sendInitialGeometry(HWND hwnd) {
         Window* window = lookup(hwnd);
         if (window == nullptr) return;
         client = clientInWindow(*window);
-        origin = {window->rect.left + client.left, window->rect.top + client.top};
+        origin = gdi::offsetPoint({window->rect.left, window->rect.top}, client.left, client.top);
     }
     sendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                pointToLParam(client.right - client.left, client.bottom - client.top));
+                pointToLParam(gdi::rectWidth(client), gdi::rectHeight(client)));
     sendMessage(hwnd, WM_MOVE, 0, pointToLParam(origin.x, origin.y));
 }
 
@@ -221,8 +219,8 @@ HWND createWindow(DWORD exStyle, std::string_view className, std::string_view te
                         instance,
                         menuOrId,
                         parentOrOwner,
-                        rect.bottom - rect.top,
-                        rect.right - rect.left,
+                        gdi::rectHeight(rect),
+                        gdi::rectWidth(rect),
                         rect.top,
                         rect.left,
                         static_cast<LONG>(style),

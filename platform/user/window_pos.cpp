@@ -18,7 +18,7 @@ namespace {
 constexpr UINT kNoClientSize = 0x0800;
 constexpr UINT kNoClientMove = 0x1000;
 
-SIZE sizeOf(const RECT& rect) { return {rect.right - rect.left, rect.bottom - rect.top}; }
+SIZE sizeOf(const RECT& rect) { return {gdi::rectWidth(rect), gdi::rectHeight(rect)}; }
 
 // A new raster for a resized top-level window, keeping what was drawn.
 void resizeRaster(Window& window) {
@@ -62,11 +62,9 @@ Change apply(Window& window, WINDOWPOS& pos) {
 
     RECT rect = window.rect;
     if (!(pos.flags & SWP_NOMOVE))
-        rect = gdi::offsetRect(rect, pos.x - rect.left, pos.y - rect.top);
-    if (!(pos.flags & SWP_NOSIZE)) {
-        rect.right = rect.left + std::max(0, pos.cx);
-        rect.bottom = rect.top + std::max(0, pos.cy);
-    }
+        rect = gdi::rectAt({pos.x, pos.y}, gdi::rectWidth(rect), gdi::rectHeight(rect));
+    if (!(pos.flags & SWP_NOSIZE))
+        rect = gdi::rectAt({rect.left, rect.top}, std::max(0, pos.cx), std::max(0, pos.cy));
     window.rect = rect;
     if (pos.flags & SWP_SHOWWINDOW) window.style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW) window.style &= ~WS_VISIBLE;
@@ -74,8 +72,9 @@ Change apply(Window& window, WINDOWPOS& pos) {
 
     const RECT newClient = clientInWindow(window);
     change.sized = sizeOf(oldClient) != sizeOf(newClient);
-    change.moved = oldClient.left + change.oldRect.left != newClient.left + rect.left ||
-                   oldClient.top + change.oldRect.top != newClient.top + rect.top;
+    change.moved = gdi::offsetPoint({change.oldRect.left, change.oldRect.top}, oldClient.left,
+                                    oldClient.top) !=
+                   gdi::offsetPoint({rect.left, rect.top}, newClient.left, newClient.top);
     const bool windowSized = sizeOf(change.oldRect) != sizeOf(rect);
     if (change.topLevel && windowSized) resizeRaster(window);
     change.nowVisible = isVisible(window);
@@ -92,8 +91,8 @@ Change apply(Window& window, WINDOWPOS& pos) {
     }
     pos.x = rect.left;
     pos.y = rect.top;
-    pos.cx = rect.right - rect.left;
-    pos.cy = rect.bottom - rect.top;
+    pos.cx = gdi::rectWidth(rect);
+    pos.cy = gdi::rectHeight(rect);
     if (!change.sized) pos.flags |= kNoClientSize;
     if (!change.moved) pos.flags |= kNoClientMove;
     change.parent = window.parent;
@@ -127,8 +126,8 @@ bool setWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             pos.y = window->rect.top;
         }
         if (flags & SWP_NOSIZE) {
-            pos.cx = window->rect.right - window->rect.left;
-            pos.cy = window->rect.bottom - window->rect.top;
+            pos.cx = gdi::rectWidth(window->rect);
+            pos.cy = gdi::rectHeight(window->rect);
         }
     }
     if (!(flags & SWP_NOSENDCHANGING)) {
@@ -228,9 +227,8 @@ bool getWindowRect(HWND hwnd, RECT* rect) {
     auto lock = lockStore();
     Window* window = lookup(hwnd);
     if (window == nullptr || rect == nullptr) return false;
-    POINT origin = screenOrigin(*window);
     SIZE size = sizeOf(window->rect);
-    *rect = {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+    *rect = gdi::rectAt(screenOrigin(*window), size.cx, size.cy);
     return true;
 }
 
@@ -248,8 +246,7 @@ bool clientToScreen(HWND hwnd, POINT* point) {
     Window* window = lookup(hwnd);
     if (window == nullptr || point == nullptr) return false;
     POINT origin = clientScreenOrigin(*window);
-    point->x += origin.x;
-    point->y += origin.y;
+    *point = gdi::offsetPoint(*point, origin.x, origin.y);
     return true;
 }
 
@@ -258,8 +255,8 @@ bool screenToClient(HWND hwnd, POINT* point) {
     Window* window = lookup(hwnd);
     if (window == nullptr || point == nullptr) return false;
     POINT origin = clientScreenOrigin(*window);
-    point->x -= origin.x;
-    point->y -= origin.y;
+    point->x = gdi::subtractCoordinates(point->x, origin.x);
+    point->y = gdi::subtractCoordinates(point->y, origin.y);
     return true;
 }
 
@@ -279,8 +276,10 @@ bool mapWindowPoints(HWND from, HWND to, POINT* points, int count) {
         toOrigin = clientScreenOrigin(*window);
     }
     for (int i = 0; i < count; ++i) {
-        points[i].x += fromOrigin.x - toOrigin.x;
-        points[i].y += fromOrigin.y - toOrigin.y;
+        points[i].x =
+            gdi::subtractCoordinates(gdi::addCoordinates(points[i].x, fromOrigin.x), toOrigin.x);
+        points[i].y =
+            gdi::subtractCoordinates(gdi::addCoordinates(points[i].y, fromOrigin.y), toOrigin.y);
     }
     return true;
 }

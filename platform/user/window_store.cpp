@@ -83,9 +83,10 @@ RECT nonClientInsets(const Window& window) {
 
 RECT clientInWindow(const Window& window) {
     RECT insets = nonClientInsets(window);
-    LONG width = window.rect.right - window.rect.left;
-    LONG height = window.rect.bottom - window.rect.top;
-    RECT client{insets.left, insets.top, width - insets.right, height - insets.bottom};
+    const LONG width = gdi::rectWidth(window.rect);
+    const LONG height = gdi::rectHeight(window.rect);
+    RECT client{insets.left, insets.top, gdi::subtractCoordinates(width, insets.right),
+                gdi::subtractCoordinates(height, insets.bottom)};
     if (client.right < client.left) client.right = client.left;
     if (client.bottom < client.top) client.bottom = client.top;
     return client;
@@ -95,14 +96,12 @@ POINT screenOrigin(const Window& window) {
     if (!window.isChild()) return {window.rect.left, window.rect.top};
     const Window* parent = lookup(window.parent);
     if (parent == nullptr) return {window.rect.left, window.rect.top};
-    POINT origin = clientScreenOrigin(*parent);
-    return {origin.x + window.rect.left, origin.y + window.rect.top};
+    return gdi::offsetPoint(clientScreenOrigin(*parent), window.rect.left, window.rect.top);
 }
 
 POINT clientScreenOrigin(const Window& window) {
-    POINT origin = screenOrigin(window);
     RECT client = clientInWindow(window);
-    return {origin.x + client.left, origin.y + client.top};
+    return gdi::offsetPoint(screenOrigin(window), client.left, client.top);
 }
 
 Window& rootOf(Window& window) {
@@ -119,10 +118,10 @@ POINT rasterOrigin(const Window& window) {
     if (!window.isChild()) return {0, 0};
     const Window* parent = lookup(window.parent);
     if (parent == nullptr) return {0, 0};
-    POINT parentOrigin = rasterOrigin(*parent);
     RECT parentClient = clientInWindow(*parent);
-    return {parentOrigin.x + parentClient.left + window.rect.left,
-            parentOrigin.y + parentClient.top + window.rect.top};
+    return gdi::offsetPoint(
+        gdi::offsetPoint(rasterOrigin(*parent), parentClient.left, parentClient.top),
+        window.rect.left, window.rect.top);
 }
 
 namespace {
@@ -152,8 +151,7 @@ RECT visibleClientInRaster(const Window& window) {
 
 RECT visibleWindowInRaster(const Window& window) {
     POINT origin = rasterOrigin(window);
-    RECT whole{origin.x, origin.y, origin.x + window.rect.right - window.rect.left,
-               origin.y + window.rect.bottom - window.rect.top};
+    RECT whole = gdi::rectAt(origin, gdi::rectWidth(window.rect), gdi::rectHeight(window.rect));
     return gdi::intersectRect(whole, ancestorsClip(window));
 }
 

@@ -190,6 +190,7 @@ TEST_F(ResourceLibraries, ComponentTextsLoadInGerman) {
         EXPECT_FALSE(text(id).empty()) << id;
     }
     EXPECT_EQ(text(IDS_APP_TITLE), "Tamsuite");
+    EXPECT_EQ(text(IDS_WINDOW_TITLE_INITIAL), "Dashport");
     EXPECT_EQ(text(IDS_BUTTONS_CLOSE), "Schließen");
     EXPECT_EQ(text(IDS_BUTTONS_YES_NO), "Ja|Nein");
     // The about box formats its text with the version and then the date.

@@ -111,6 +111,39 @@ pump
     }
 }
 
+// A layout page cannot place a view beyond the window system's coordinates, and the kernel's
+// points at the ends of 32 bits reach the window without wrapping (the sanitizer build stops
+// on any overflow).
+TEST_F(WindowCommands, FarViewsAreRefusedAndFarPointsDoNotWrap) {
+    KernelRun run = RunKernel(root_, R"(show
+page OnLoad mainView
+page AddView "news" "35971" "0" "-1" "77436" ""
+page AddView "mainview" "933625989" "269" "796928773" "1" "-1"
+page AddView "side" "10" "20" "30" "40" ""
+pump
+screenshot far.png
+click 2147483647 2147483647
+click -2147483648 -2147483648
+click 2147483647 -2147483648
+click -2147483648 2147483647
+move -2147483648 -2147483648
+pump
+)");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string kFailed = "= 0x80004005\n";
+    const std::string kDone = "= 0x00000000\n";
+    EXPECT_EQ(OutputOf(run.out, R"(page AddView "news" "35971" "0" "-1" "77436" "")"), kFailed);
+    EXPECT_EQ(
+        OutputOf(run.out, R"(page AddView "mainview" "933625989" "269" "796928773" "1" "-1")"),
+        kFailed);
+    EXPECT_EQ(OutputOf(run.out, R"(page AddView "side" "10" "20" "30" "40" "")"), kDone);
+    for (const char* command : {"click 2147483647 2147483647", "click -2147483648 -2147483648",
+                                "click 2147483647 -2147483648", "click -2147483648 2147483647",
+                                "move -2147483648 -2147483648"}) {
+        EXPECT_EQ(OutputOf(run.out, command), kDone) << command;
+    }
+}
+
 TEST_F(WindowCommands, ScreenshotsGoIntoTheUserRootOrWhereTold) {
     const std::string elsewhere = root_ + "/elsewhere.png";
     KernelRun run = RunKernel(root_, "show\nscreenshot shot.png\nscreenshot '" + elsewhere +

@@ -110,16 +110,16 @@ bool Parser::dialogOption(DialogDefinition& dialog, bool& more) {
     }
     if (at.isKeyword("CAPTION")) {
         take();
-        return text(dialog.caption);
+        return terminatedText(dialog.caption, "a dialog caption");
     }
     if (at.isKeyword("FONT")) return font(dialog);
     if (at.isKeyword("CLASS")) {
         take();
-        return nameOrOrdinal(dialog.className);
+        return nameOrOrdinal(dialog.className, "a dialog class");
     }
     if (at.isKeyword("MENU")) {
         take();
-        return nameOrOrdinal(dialog.menu);
+        return nameOrOrdinal(dialog.menu, "a dialog menu");
     }
     if (at.isKeyword("LANGUAGE") || at.isKeyword("CHARACTERISTICS") || at.isKeyword("VERSION")) {
         return optionalStatements();
@@ -132,7 +132,8 @@ bool Parser::dialogOption(DialogDefinition& dialog, bool& more) {
 bool Parser::font(DialogDefinition& dialog) {
     Token at = take();
     int64_t size = 0, weight = 0, italic = 0, charset = 0;
-    if (!number(size, 0, 0xFFFF, "font size") || !expect(",") || !text(dialog.fontFace)) {
+    if (!number(size, 0, 0xFFFF, "font size") || !expect(",") ||
+        !terminatedText(dialog.fontFace, "a font name")) {
         return false;
     }
     if (dialog.fontFace.empty()) return fail(at, "a font needs a face name");
@@ -159,13 +160,19 @@ bool Parser::control(DialogDefinition& dialog) {
         // ICON picture, id, x, y [, cx, cy [, style [, exstyle [, help id]]]]
         control.className.ordinal = format::kClassStatic;
         control.style |= kSsIcon;
-        if (!nameOrOrdinal(control.text) || !expect(",") || !controlBox(control, true)) {
+        if (!nameOrOrdinal(control.text, "a control text") || !expect(",") ||
+            !controlBox(control, true)) {
             return false;
         }
     } else if (const ControlKind* kind = controlKind(at)) {
         control.className.ordinal = kind->classAtom;
         control.style |= kind->style;
-        if (kind->hasText && (!text(control.text.name) || !expect(","))) return false;
+        Token textAt = peek();
+        if (kind->hasText &&
+            (!text(control.text.name) || !storableName(textAt, control.text, "a control text") ||
+             !expect(","))) {
+            return false;
+        }
         if (!controlBox(control, false) || !controlTail(control)) return false;
     } else {
         return fail(at, "expected a control or END, found " + describe(at));
@@ -178,8 +185,10 @@ bool Parser::control(DialogDefinition& dialog) {
 bool Parser::genericControl(ControlDefinition& control) {
     int64_t id = 0;
     if (peek().kind == TokenKind::String) {
-        control.text.name = take().text;
-    } else if (!nameOrOrdinal(control.text)) {
+        Token at = take();
+        control.text.name = std::move(at.text);
+        if (!storableName(at, control.text, "a control text")) return false;
+    } else if (!nameOrOrdinal(control.text, "a control text")) {
         return false;
     }
     if (!expect(",") || !number(id, -32768, 0xFFFF, "control id") || !expect(",")) return false;
@@ -187,11 +196,12 @@ bool Parser::genericControl(ControlDefinition& control) {
     if (peek().kind != TokenKind::String && peek().kind != TokenKind::Identifier) {
         return fail(peek(), "expected a control class, found " + describe(peek()));
     }
-    std::string className = take().text;
-    if (auto atom = classAtom(className)) {
+    Token classToken = take();
+    if (auto atom = classAtom(classToken.text)) {
         control.className.ordinal = atom;
     } else {
-        control.className.name = className;
+        control.className.name = std::move(classToken.text);
+        if (!storableName(classToken, control.className, "a control class")) return false;
     }
     if (!expect(",") || !evaluateStyle(*this, control.style, failure_) || !expect(",")) {
         return false;

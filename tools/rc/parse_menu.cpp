@@ -59,7 +59,8 @@ bool Parser::menuItem(std::vector<MenuEntry>& items) {
         return true;
     }
     int64_t id = 0;
-    if (!text(entry.text) || !expect(",") || !number(id, -32768, 0xFFFF, "command id")) {
+    if (!terminatedText(entry.text, "a menu text") || !expect(",") ||
+        !number(id, -32768, 0xFFFF, "command id")) {
         return false;
     }
     entry.id = static_cast<uint16_t>(id);
@@ -71,7 +72,7 @@ bool Parser::menuItem(std::vector<MenuEntry>& items) {
 bool Parser::popup(std::vector<MenuEntry>& items, int depth) {
     Token at = take();
     MenuEntry entry;
-    if (!text(entry.text) || !menuOptions(entry.flags)) return false;
+    if (!terminatedText(entry.text, "a menu text") || !menuOptions(entry.flags)) return false;
     entry.flags |= res::kMenuPopup;
     if (!menuItems(entry.children, depth + 1)) return false;
     if (entry.children.empty()) return fail(at, "POPUP \"" + entry.text + "\" has no items");

@@ -92,10 +92,33 @@ bool Parser::text(std::string& value) {
     return true;
 }
 
-bool Parser::nameOrOrdinal(NameOrOrdinal& value) {
+// Menus and dialogs store their texts zero-terminated: a NUL would end the text early and
+// put what follows out of step with the template.
+bool Parser::terminatedText(std::string& value, std::string_view what) {
+    Token at = peek();
+    return text(value) && storable(at, value, what);
+}
+
+bool Parser::storable(const Token& at, const std::string& value, std::string_view what) {
+    if (value.find('\0') == std::string::npos) return true;
+    return fail(at, std::string(what) + " cannot hold a NUL character");
+}
+
+// A stored name that begins with U+FFFF would read back as a number.
+bool Parser::storableName(const Token& at, const NameOrOrdinal& value, std::string_view what) {
+    if (value.ordinal) return true;
+    if (!storable(at, value.name, what)) return false;
+    if (platform::toUtf16(value.name).starts_with(u'\xFFFF')) {
+        return fail(at, std::string(what) + " cannot begin with U+FFFF");
+    }
+    return true;
+}
+
+bool Parser::nameOrOrdinal(NameOrOrdinal& value, std::string_view what) {
     if (peek().kind == TokenKind::String || peek().kind == TokenKind::Identifier) {
-        value.name = take().text;
-        return true;
+        Token at = take();
+        value.name = std::move(at.text);
+        return storableName(at, value, what);
     }
     int64_t number = 0;
     if (!this->number(number, 0, 0xFFFF, "number")) return false;

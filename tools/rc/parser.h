@@ -56,7 +56,10 @@ private:
     bool number(int64_t& value, int64_t min, int64_t max, std::string_view what);
     bool coordinate(int16_t& value);
     bool text(std::string& value);
-    bool nameOrOrdinal(NameOrOrdinal& value);
+    bool terminatedText(std::string& value, std::string_view what);
+    bool storable(const Token& at, const std::string& value, std::string_view what);
+    bool storableName(const Token& at, const NameOrOrdinal& value, std::string_view what);
+    bool nameOrOrdinal(NameOrOrdinal& value, std::string_view what);
     bool fail(const Token& at, std::string message);
 
     Preprocessor& source_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/com/unknown.h"
 
 namespace platform {
@@ -19,40 +21,54 @@ TEST(GuidTest, ParsesEveryFieldAtItsPlace) {
     EXPECT_EQ(parsed->Data4, kSample.Data4);
 }
 
-class GuidSpellingTest : public ::testing::TestWithParam<const char*> {};
+// A spelling of a GUID and the name of the case in test listings.
+struct Spelling {
+    const char* name;
+    const char* text;
+};
+
+std::string spellingName(const ::testing::TestParamInfo<Spelling>& info) { return info.param.name; }
+
+class GuidSpellingTest : public ::testing::TestWithParam<Spelling> {};
 
 TEST_P(GuidSpellingTest, ParsesToTheSameGuid) {
-    auto parsed = parseGuid(GetParam());
-    ASSERT_TRUE(parsed) << GetParam();
+    auto parsed = parseGuid(GetParam().text);
+    ASSERT_TRUE(parsed) << GetParam().text;
     EXPECT_EQ(*parsed, kSample);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, GuidSpellingTest,
-                         ::testing::Values("{00112233-4455-6677-8899-AABBCCDDEEFF}",
-                                           "00112233-4455-6677-8899-AABBCCDDEEFF",
-                                           "{00112233-4455-6677-8899-aabbccddeeff}",
-                                           "00112233-4455-6677-8899-aAbBcCdDeEfF"));
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, GuidSpellingTest,
+    ::testing::Values(Spelling{"Braced", "{00112233-4455-6677-8899-AABBCCDDEEFF}"},
+                      Spelling{"Bare", "00112233-4455-6677-8899-AABBCCDDEEFF"},
+                      Spelling{"LowerCase", "{00112233-4455-6677-8899-aabbccddeeff}"},
+                      Spelling{"MixedCase", "00112233-4455-6677-8899-aAbBcCdDeEfF"}),
+    spellingName);
 
-class MalformedGuidTest : public ::testing::TestWithParam<const char*> {};
+class MalformedGuidTest : public ::testing::TestWithParam<Spelling> {};
 
-TEST_P(MalformedGuidTest, IsRejected) { EXPECT_FALSE(parseGuid(GetParam())) << GetParam(); }
+TEST_P(MalformedGuidTest, IsRejected) {
+    EXPECT_FALSE(parseGuid(GetParam().text)) << GetParam().text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MalformedGuidTest,
-    ::testing::Values("", "{}", "{00112233-4455-6677-8899-AABBCCDDEEFF",
-                      "00112233-4455-6677-8899-AABBCCDDEEFF}",
-                      "(00112233-4455-6677-8899-AABBCCDDEEFF)",
-                      "{{00112233-4455-6677-8899-AABBCCDDEEF}}",
-                      "00112233-4455-6677-8899-AABBCCDDEEF",     // one digit short
-                      "00112233-4455-6677-8899-AABBCCDDEEFF0",   // one digit more
-                      "0011223-34455-6677-8899-AABBCCDDEEFF",    // dash misplaced
-                      "00112233-4455-6677-8899_AABBCCDDEEFF",    // not a dash
-                      "0011223G-4455-6677-8899-AABBCCDDEEFF",    // not hex in Data1
-                      "00112233-4455-6677-88 9-AABBCCDDEEFF",    // space in Data4
-                      "00112233-4455-6677-8899-AABBCCDDEEF-",    // dash in Data4
-                      "+0112233-4455-6677-8899-AABBCCDDEEFF",    // sign
-                      " 00112233-4455-6677-8899-AABBCCDDEEFF",   // leading blank
-                      "00112233445566778899AABBCCDDEEFF0000"));  // no dashes
+    ::testing::Values(Spelling{"Empty", ""}, Spelling{"EmptyBraces", "{}"},
+                      Spelling{"NoClosingBrace", "{00112233-4455-6677-8899-AABBCCDDEEFF"},
+                      Spelling{"NoOpeningBrace", "00112233-4455-6677-8899-AABBCCDDEEFF}"},
+                      Spelling{"Parentheses", "(00112233-4455-6677-8899-AABBCCDDEEFF)"},
+                      Spelling{"DoubleBraces", "{{00112233-4455-6677-8899-AABBCCDDEEF}}"},
+                      Spelling{"OneDigitShort", "00112233-4455-6677-8899-AABBCCDDEEF"},
+                      Spelling{"OneDigitMore", "00112233-4455-6677-8899-AABBCCDDEEFF0"},
+                      Spelling{"DashMisplaced", "0011223-34455-6677-8899-AABBCCDDEEFF"},
+                      Spelling{"NotADash", "00112233-4455-6677-8899_AABBCCDDEEFF"},
+                      Spelling{"NotHexInData1", "0011223G-4455-6677-8899-AABBCCDDEEFF"},
+                      Spelling{"SpaceInData4", "00112233-4455-6677-88 9-AABBCCDDEEFF"},
+                      Spelling{"DashInData4", "00112233-4455-6677-8899-AABBCCDDEEF-"},
+                      Spelling{"Sign", "+0112233-4455-6677-8899-AABBCCDDEEFF"},
+                      Spelling{"LeadingBlank", " 00112233-4455-6677-8899-AABBCCDDEEFF"},
+                      Spelling{"NoDashes", "00112233445566778899AABBCCDDEEFF0000"}),
+    spellingName);
 
 TEST(GuidTest, FormatsUpperCaseWithBraces) {
     EXPECT_EQ(formatGuid(kSample), "{00112233-4455-6677-8899-AABBCCDDEEFF}");

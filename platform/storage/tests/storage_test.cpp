@@ -138,7 +138,10 @@ TEST_P(StorageTest, BrokenFilesAreRefused) {
     EXPECT_EQ(Storage::open(broken, STGM_SHARE_EXCLUSIVE, root), STG_E_DOCFILECORRUPT);
 }
 
-INSTANTIATE_TEST_SUITE_P(SectorSizes, StorageTest, ::testing::Values(512u, 4096u));
+INSTANTIATE_TEST_SUITE_P(SectorSizes, StorageTest, ::testing::Values(512u, 4096u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Sectors" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace platform::storage

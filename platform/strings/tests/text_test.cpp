@@ -10,6 +10,7 @@ namespace {
 // Source files are UTF-8, so plain literals below hold UTF-8 text.
 
 struct RoundTrip {
+    const char* name;
     std::string utf8;
     std::u16string utf16;
 };
@@ -23,15 +24,18 @@ TEST_P(TextRoundTripTest, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextRoundTripTest,
-    ::testing::Values(RoundTrip{"", u""}, RoundTrip{"Dashport", u"Dashport"},
-                      RoundTrip{"Oberfläche",
-                                {u'O', u'b', u'e', u'r', u'f', u'l', 0xE4, u'c', u'h', u'e'}},
-                      RoundTrip{"€ 5", {0x20AC, u' ', u'5'}}, RoundTrip{"\xEF\xBF\xBF", {0xFFFF}},
-                      // Beyond the basic plane: one code point, two UTF-16 units.
-                      RoundTrip{"😀", {0xD83D, 0xDE00}},
-                      RoundTrip{"a\xF0\x90\x80\x80z", {u'a', 0xD800, 0xDC00, u'z'}},
-                      RoundTrip{"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},
-                      RoundTrip{std::string("a\0b", 3), {u'a', 0, u'b'}}));
+    ::testing::Values(
+        RoundTrip{"Empty", "", u""}, RoundTrip{"Ascii", "Dashport", u"Dashport"},
+        RoundTrip{
+            "Umlaut", "Oberfläche", {u'O', u'b', u'e', u'r', u'f', u'l', 0xE4, u'c', u'h', u'e'}},
+        RoundTrip{"Euro", "€ 5", {0x20AC, u' ', u'5'}},
+        RoundTrip{"LastOfTheBasicPlane", "\xEF\xBF\xBF", {0xFFFF}},
+        // Beyond the basic plane: one code point, two UTF-16 units.
+        RoundTrip{"Emoji", "😀", {0xD83D, 0xDE00}},
+        RoundTrip{"FirstBeyondTheBasicPlane", "a\xF0\x90\x80\x80z", {u'a', 0xD800, 0xDC00, u'z'}},
+        RoundTrip{"LastCodePoint", "\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},
+        RoundTrip{"InnerNul", std::string("a\0b", 3), {u'a', 0, u'b'}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Malformed {
     const char* name;
@@ -68,6 +72,7 @@ TEST(TextTest, UnpairedSurrogatesBecomeReplacementCharacter) {
 }
 
 struct NoCase {
+    const char* name;
     std::string a;
     std::string b;
     int order;  // sign of compareNoCase(a, b)
@@ -84,18 +89,20 @@ TEST_P(CompareNoCaseTest, OrdersIgnoringCase) {
     EXPECT_EQ(equalsNoCase(c.a, c.b), c.order == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CompareNoCaseTest,
-                         ::testing::Values(NoCase{"", "", 0}, NoCase{"Standard", "sTANDARD", 0},
-                                           NoCase{"Oberfläche", "OBERFLÄCHE", 0},
-                                           NoCase{"Übersicht", "üBERSICHT", 0},
-                                           NoCase{"ĀŁŽ", "āłž", 0}, NoCase{"ΑΒΓ", "αβγ", 0},
-                                           NoCase{"ПЁ", "пё", 0}, NoCase{"Ÿ", "ÿ", 0},
-                                           NoCase{"a", "B", -1}, NoCase{"ab", "AB c", -1},
-                                           NoCase{"abc", "ab", 1},
-                                           // Not case pairs.
-                                           NoCase{"×", "÷", -1}, NoCase{"İ", "ı", -1},
-                                           // Simple folding: sharp s stays one letter.
-                                           NoCase{"straße", "STRASSE", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CompareNoCaseTest,
+    ::testing::Values(NoCase{"Empty", "", "", 0}, NoCase{"Ascii", "Standard", "sTANDARD", 0},
+                      NoCase{"SmallUmlaut", "Oberfläche", "OBERFLÄCHE", 0},
+                      NoCase{"CapitalUmlaut", "Übersicht", "üBERSICHT", 0},
+                      NoCase{"LatinExtended", "ĀŁŽ", "āłž", 0}, NoCase{"Greek", "ΑΒΓ", "αβγ", 0},
+                      NoCase{"Cyrillic", "ПЁ", "пё", 0}, NoCase{"YWithDiaeresis", "Ÿ", "ÿ", 0},
+                      NoCase{"LetterOrder", "a", "B", -1}, NoCase{"LongerAfter", "ab", "AB c", -1},
+                      NoCase{"ShorterBefore", "abc", "ab", 1},
+                      // Not case pairs.
+                      NoCase{"Signs", "×", "÷", -1}, NoCase{"DottedAndDotlessI", "İ", "ı", -1},
+                      // Simple folding: sharp s stays one letter.
+                      NoCase{"SharpS", "straße", "STRASSE", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextTest, LowerCaseKeepsOtherCharacters) {
     EXPECT_EQ(toLowerUtf8("ÄÖÜ Straße 12!"), "äöü straße 12!");

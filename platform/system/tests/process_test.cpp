@@ -23,10 +23,11 @@ namespace {
 using ::testing::ElementsAreArray;
 
 struct SplitCase {
+    const char* name;
     const char* line;
     std::vector<std::string> arguments;
 };
-// Names each case after its line in test listings.
+// Shows the line of a case in test listings and failure messages.
 void PrintTo(const SplitCase& splitCase, std::ostream* out) {
     *out << "[" << splitCase.line << "]";
 }
@@ -39,38 +40,39 @@ TEST_P(SplitCommandLineTest, SplitsAsWindowsDoes) {
 }
 
 const SplitCase kSplitCases[] = {
-    {"", {}},
-    {"prog", {"prog"}},
-    {"prog a  b", {"prog", "a", "b"}},
-    {"prog\t a\t\tb \t", {"prog", "a", "b"}},
+    {"Empty", "", {}},
+    {"ProgramOnly", "prog", {"prog"}},
+    {"BlanksBetween", "prog a  b", {"prog", "a", "b"}},
+    {"TabsAndTrailingBlanks", "prog\t a\t\tb \t", {"prog", "a", "b"}},
     // The program name: backslashes and quotes inside an unquoted name are literal.
-    {R"(C:\dir\x.exe a)", {R"(C:\dir\x.exe)", "a"}},
-    {R"(a\"b c)", {R"(a\"b)", "c"}},
-    {R"("C:\Program Files\x\" a)", {R"(C:\Program Files\x\)", "a"}},
+    {"BackslashesInName", R"(C:\dir\x.exe a)", {R"(C:\dir\x.exe)", "a"}},
+    {"QuoteInUnquotedName", R"(a\"b c)", {R"(a\"b)", "c"}},
+    {"QuotedNameEndingInBackslash", R"("C:\Program Files\x\" a)", {R"(C:\Program Files\x\)", "a"}},
     // A quoted name ends at its closing quote, even without a blank after it.
-    {R"("a b"c d)", {"a b", "c", "d"}},
-    {R"("no end)", {"no end"}},
-    {"  prog", {"", "prog"}},
+    {"QuotedNameWithoutBlankAfter", R"("a b"c d)", {"a b", "c", "d"}},
+    {"QuotedNameWithoutEnd", R"("no end)", {"no end"}},
+    {"LeadingBlanks", "  prog", {"", "prog"}},
     // Later arguments: quotes toggle, anywhere in the argument.
-    {R"(p "a b" c)", {"p", "a b", "c"}},
-    {R"(p a"b c"d)", {"p", "ab cd"}},
-    {R"(p "" x)", {"p", "", "x"}},
-    {R"(p "open end)", {"p", "open end"}},
+    {"QuotedArgument", R"(p "a b" c)", {"p", "a b", "c"}},
+    {"QuotesInsideArgument", R"(p a"b c"d)", {"p", "ab cd"}},
+    {"EmptyQuotedArgument", R"(p "" x)", {"p", "", "x"}},
+    {"QuotedArgumentWithoutEnd", R"(p "open end)", {"p", "open end"}},
     // Backslashes.
-    {R"(p a\\b\ c\)", {"p", R"(a\\b\)", R"(c\)"}},
-    {R"(p a\"b)", {"p", R"(a"b)"}},
-    {R"(p a\\"b c")", {"p", R"(a\b c)"}},
-    {R"(p a\\\"b)", {"p", R"(a\"b)"}},
-    {R"(p a\\\\"b c")", {"p", R"(a\\b c)"}},
-    {R"(p "C:\dir\\" x)", {"p", R"(C:\dir\)", "x"}},
+    {"BackslashesNotBeforeQuote", R"(p a\\b\ c\)", {"p", R"(a\\b\)", R"(c\)"}},
+    {"BackslashQuote", R"(p a\"b)", {"p", R"(a"b)"}},
+    {"TwoBackslashesQuote", R"(p a\\"b c")", {"p", R"(a\b c)"}},
+    {"ThreeBackslashesQuote", R"(p a\\\"b)", {"p", R"(a\"b)"}},
+    {"FourBackslashesQuote", R"(p a\\\\"b c")", {"p", R"(a\\b c)"}},
+    {"QuotedBackslashesBeforeClosingQuote", R"(p "C:\dir\\" x)", {"p", R"(C:\dir\)", "x"}},
     // Two quotes inside a quoted part give one; outside one they open and close.
-    {R"(p "a""b")", {"p", R"(a"b)"}},
-    {R"(p "a"" b")", {"p", R"(a" b)"}},
-    {R"(p a""b)", {"p", "ab"}},
-    {R"(p """")", {"p", R"(")"}},
+    {"DoubledQuoteInsideQuotes", R"(p "a""b")", {"p", R"(a"b)"}},
+    {"DoubledQuoteThenBlankInsideQuotes", R"(p "a"" b")", {"p", R"(a" b)"}},
+    {"DoubledQuoteOutsideQuotes", R"(p a""b)", {"p", "ab"}},
+    {"FourQuotes", R"(p """")", {"p", R"(")"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitCommandLineTest, ::testing::ValuesIn(kSplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class StartProcessTest : public ::testing::Test {
 protected:

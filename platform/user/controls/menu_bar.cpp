@@ -25,10 +25,10 @@ RECT menuBarArea(const Window& window) {
     int edges = 0;
     if (window.exStyle & WS_EX_CLIENTEDGE) edges += metrics::kClientEdge;
     if (window.exStyle & WS_EX_STATICEDGE) edges += metrics::kStaticEdge;
-    const LONG width = window.rect.right - window.rect.left;
+    const LONG width = gdi::rectWidth(window.rect);
     const LONG bottom = insets.top - edges;
-    RECT bar{insets.left - edges, bottom - metrics::kMenuBar, width - (insets.right - edges),
-             bottom};
+    RECT bar{insets.left - edges, bottom - metrics::kMenuBar,
+             gdi::subtractCoordinates(width, insets.right - edges), bottom};
     return gdi::isRectEmpty(bar) ? RECT{} : bar;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/user/metrics.h"
+#include "platform/user/mouse.h"
+#include "platform/user/paint.h"
 #include "platform/user/tests/window_fixture.h"
 
 namespace platform::user::testing {
@@ -77,6 +81,47 @@ TEST_F(WindowPosTest, ChildPositionsAreInTheParentsClientArea) {
     POINT mapped{1, 1};
     mapWindowPoints(inner, parent, &mapped, 1);
     EXPECT_EQ(mapped, (POINT{12, 22}));
+}
+
+// Places, sizes and points at the ends of 32 bits stop there instead of wrapping round: the
+// window system computes with whatever numbers a caller gives it.
+TEST_F(WindowPosTest, GeometryAtTheEndsOf32BitsSaturates) {
+    constexpr LONG kMax = INT32_MAX;
+    constexpr LONG kMin = INT32_MIN;
+    HWND parent = topLevel(WS_CAPTION | WS_VISIBLE, {100, 100, 400, 400});  // client at (103, 121)
+    HWND far = createWindow(0, kRecordingClass, "", WS_CHILD | WS_VISIBLE, kMax - 10, kMin + 5,
+                            1000, kMax, parent, childId(1));
+    ASSERT_NE(far, nullptr);
+    RECT rect{};
+    getClientRect(far, &rect);
+    EXPECT_EQ(rect, (RECT{0, 0, 10, kMax}));
+    getWindowRect(far, &rect);
+    EXPECT_EQ(rect, (RECT{kMax, kMin + 126, kMax, 125}));
+
+    POINT point{kMax, kMin};
+    clientToScreen(far, &point);
+    EXPECT_EQ(point, (POINT{kMax, kMin}));
+    point = {kMin, kMax};
+    screenToClient(parent, &point);
+    EXPECT_EQ(point, (POINT{kMin, kMax - 121}));
+    point = {kMin, 0};
+    mapWindowPoints(parent, far, &point, 1);
+    EXPECT_EQ(point, (POINT{kMin, kMax - 4}));  // from (103, 121) to (kMax, kMin + 126)
+
+    setWindowPos(far, nullptr, kMin, kMin, kMax, kMax, SWP_NOZORDER);
+    getWindowRect(far, &rect);
+    EXPECT_EQ(rect, (RECT{kMin + 103, kMin + 121, 102, 120}));
+    invalidateRect(parent, nullptr, true);
+    runUntilIdle();  // paints the parent and the far child
+
+    // Presses at opposite ends are neither a double click nor a wrapped distance.
+    for (POINT at : {POINT{kMin, kMin}, POINT{kMax, kMax}, POINT{kMax, kMin}}) {
+        injectMouseMove(at);
+        injectMouseButton(MouseButton::Left, true, at);
+        injectMouseButton(MouseButton::Left, false, at);
+    }
+    runUntilIdle();
+    EXPECT_EQ(getCursorPos(), (POINT{kMax, kMin}));
 }
 
 TEST_F(WindowPosTest, PositionChangesAndTheirMessages) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources/payloads.h"
 #include "platform/resources/resource_table.h"
 #include "tools/rc/compiler.h"
 #include "tools/rc/tests/memory_files.h"
@@ -185,6 +186,24 @@ struct BadScript {
 
 class CompileErrors : public ::testing::TestWithParam<BadScript> {};
 
+// A case is named after its message, without the place: "string is not closed" becomes
+// StringIsNotClosed.
+std::string messageName(const ::testing::TestParamInfo<BadScript>& info) {
+    std::string message = info.param.error;
+    const size_t line = message.find(".rc:");
+    const size_t place = message.find(": ", line == std::string::npos ? 0 : line);
+    if (place != std::string::npos) message.erase(0, place + 2);
+    std::string name;
+    bool wordStart = true;
+    for (char c : message) {
+        const bool letter =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (letter) name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        wordStart = !letter;
+    }
+    return name;
+}
+
 // Every error names the file and line where the script went wrong.
 TEST_P(CompileErrors, NameFileAndLine) {
     MemoryFiles files;
@@ -261,7 +280,61 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"STRINGTABLE { 1 @ }", "dir/main.rc:1: unexpected character '@'"},
         BadScript{
             "BEGIN",
-            "dir/main.rc:1: expected a resource kind after \"BEGIN\", found the end of the file"}));
+            "dir/main.rc:1: expected a resource kind after \"BEGIN\", found the end of the file"}),
+    messageName);
+
+// Menus and dialogs store their texts zero-terminated and take a text beginning with U+FFFF
+// for a number: such texts are refused where they are written, raw or escaped.
+TEST(CompileStorage, TextsTheTemplatesCannotHoldAreErrors) {
+    const std::string nul(1, '\0');
+    const std::string dialog = "1 DIALOGEX 0, 0, 10, 10\n";
+    struct Case {
+        std::string script;
+        std::string error;
+    } cases[] = {
+        {"1 MENU\nBEGIN\n  MENUITEM \"a" + nul + "b\", 1\nEND\n",
+         "dir/main.rc:3: a menu text cannot hold a NUL character"},
+        {"1 MENU\nBEGIN\n  MENUITEM \"a\\0b\", 1\nEND\n",
+         "dir/main.rc:3: a menu text cannot hold a NUL character"},
+        {"1 MENU\nBEGIN\n  POPUP \"p\" \"\\0\"\n  BEGIN\n    MENUITEM \"a\", 1\n  END\nEND\n",
+         "dir/main.rc:3: a menu text cannot hold a NUL character"},
+        {dialog + "CAPTION \"Ti\\0tel\"\nBEGIN\nEND\n",
+         "dir/main.rc:2: a dialog caption cannot hold a NUL character"},
+        {dialog + "FONT 8, \"Sans" + nul + "\"\nBEGIN\nEND\n",
+         "dir/main.rc:2: a font name cannot hold a NUL character"},
+        {dialog + "MENU \"m\\0\"\nBEGIN\nEND\n",
+         "dir/main.rc:2: a dialog menu cannot hold a NUL character"},
+        {dialog + "BEGIN\n  LTEXT \"a\\0b\", 1, 0, 0, 4, 8\nEND\n",
+         "dir/main.rc:3: a control text cannot hold a NUL character"},
+        {dialog + "BEGIN\n  CONTROL \"a" + nul + "\", 1, \"Cls\", 0, 0, 0, 4, 8\nEND\n",
+         "dir/main.rc:3: a control text cannot hold a NUL character"},
+        {dialog + "BEGIN\n  CONTROL \"\", 1, \"C\\0ls\", 0, 0, 0, 4, 8\nEND\n",
+         "dir/main.rc:3: a control class cannot hold a NUL character"},
+        {dialog + "BEGIN\n  CONTROL \"\", 1, \"\xEF\xBF\xBF"
+                  "Cls\", 0, 0, 0, 4, 8\nEND\n",
+         "dir/main.rc:3: a control class cannot begin with U+FFFF"},
+        {dialog + "BEGIN\n  LTEXT \"\xEF\xBF\xBFx\", 1, 0, 0, 4, 8\nEND\n",
+         "dir/main.rc:3: a control text cannot begin with U+FFFF"},
+    };
+    for (const auto& c : cases) {
+        Compilation compilation;
+        Diagnostic error;
+        EXPECT_FALSE(
+            compileText("dir/main.rc", c.script, {}, MemoryFiles().reader(), compilation, error))
+            << c.error;
+        EXPECT_EQ(error.text(), c.error);
+    }
+}
+
+// Texts of the string table are counted, not terminated: a NUL is stored inside them (and a
+// text loaded into a buffer ends there).
+TEST(CompileStorage, StringTableTextsKeepANul) {
+    auto compiled = compile(MemoryFiles(), "STRINGTABLE { 1 \"a\\0b\" }");
+    auto block = compiled.table.find(res::Type::String, res::ResourceId(uint16_t{1}));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(res::stringInBlock(*block, 1), std::u16string(u"a\0b", 3));
+    EXPECT_EQ(text(compiled, 1), "a");
+}
 
 TEST(CompileLimits, HostileNestingIsAnErrorNotACrash) {
     std::string deep =
