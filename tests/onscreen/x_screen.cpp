@@ -35,6 +35,14 @@ bool ScreenShot::writePng(const std::string& path) const {
     return written;
 }
 
+namespace {
+
+// Windows come and go while they are looked at; a request about one that has just gone fails
+// and is passed over instead of ending the process, as Xlib's own handler would.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 XScreen::~XScreen() {
     if (display_ != nullptr) XCloseDisplay(display_);
 }
@@ -42,6 +50,7 @@ XScreen::~XScreen() {
 bool XScreen::open(const std::string& display) {
     display_ = XOpenDisplay(display.c_str());
     if (display_ == nullptr) return false;
+    XSetErrorHandler(ignoreError);
     int event = 0, error = 0, major = 0, minor = 0;
     return XTestQueryExtension(display_, &event, &error, &major, &minor);
 }
