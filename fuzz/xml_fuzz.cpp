@@ -1,7 +1,5 @@
 // Loads arbitrary bytes as an XML document. Whatever loads must survive the round trip: the
-// tree written out loads again without error and writes the same text. Names are written as
-// they are, so an element whose name is empty or ends in "/" (the reader takes "< >" and
-// "<a/ >" for such elements) cannot be written back; trees holding one are left out.
+// tree written out loads again without error and writes the same text.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +16,6 @@ bool load(const std::string& text, XmlDocument& document) {
     return document.Load(input);
 }
 
-bool writable(const XmlNode& node) {
-    if (node.Name().empty() || node.Name().ends_with('/')) return false;
-    for (const auto& child : node.Children()) {
-        if (!writable(*child)) return false;
-    }
-    return true;
-}
-
 std::string written(const XmlDocument& document) {
     std::ostringstream output;
     if (!document.Write(output)) std::abort();
@@ -37,7 +27,6 @@ std::string written(const XmlDocument& document) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XmlDocument document("iso-8859-1");
     if (!load(std::string(reinterpret_cast<const char*>(data), size), document)) return 0;
-    if (document.Root() != nullptr && !writable(*document.Root())) return 0;
     const std::string first = written(document);
 
     XmlDocument reread("iso-8859-1");

@@ -61,6 +61,9 @@ XmlScanResult XmlScanner::ScanElement(std::string_view range, std::size_t& pos, 
     const bool isEmptyElement = tag.ends_with('/');
     if (isEmptyElement) tag.remove_suffix(1);
     SplitTag parts = SplitAtFirstSpace(tag);
+    // A name that is empty or ends in "/" could not be written back as it was read: such a tag
+    // ends the scan like a broken one, so that a save never turns it into something else.
+    if (parts.head.empty() || parts.head.ends_with('/')) return XmlScanResult::kStopped;
     if (depth >= kMaxNesting) return XmlScanResult::kTooDeep;
 
     if (isEmptyElement) {
