@@ -82,8 +82,9 @@ void ButtonBar::Paint(HDC dc) {
     DrawBitmapPart(dc, picture_.get(), 0, 0, w, h, 0, 0);
     const POINT border[] = {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1},
                             {0, 0}, {0, b - 1}, {w, b - 1}};
+    // The strip stays inside the border, which would otherwise lose its bottom line.
+    FillPattern(dc, {1, b, w - 1, h - 1}, blank_.get());
     DrawPolyline(dc, border, kBlack);
-    FillPattern(dc, {1, b, w - 1, h}, blank_.get());
 }
 
 bool ButtonBar::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {

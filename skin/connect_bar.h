@@ -32,6 +32,10 @@ public:
     // "Partner" folder.
     void SetPartnerButton(const std::string& description, const std::string& entries);
     HWND Button(ButtonId id) const;
+    // The skinned connect button; null when its pictures are missing.
+    const BarButton* ConnectButton() const { return connect_.get(); }
+    const BarButton* PartnerButton() const { return partner_.get(); }
+    bool Online() const { return online_; }
     // Where the partner button's pictures lie, ending in "/".
     static std::string PartnerFolder();
 

@@ -21,6 +21,7 @@
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
 #include "platform/user/window_pos.h"
+#include "support/texts.h"
 
 namespace skin::testing {
 
@@ -32,6 +33,12 @@ inline std::string builtLibrary(const std::string& name) {
 // "gui_res" as the view frame and the dialogs load it.
 inline const platform::Library& skinLibrary() {
     static platform::Library library = platform::Library::load(builtLibrary("gui_res.so"));
+    return library;
+}
+
+// The component's own resources, for the texts of the connect bar's buttons.
+inline const platform::Library& componentLibrary() {
+    static platform::Library library = platform::Library::load(builtLibrary("guidp_res.so"));
     return library;
 }
 
@@ -70,6 +77,8 @@ class SkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(skinLibrary().isLoaded()) << builtLibrary("gui_res.so");
+        ASSERT_TRUE(componentLibrary().isLoaded()) << builtLibrary("guidp_res.so");
+        SetTextModule(&componentLibrary());
         platform::clock::useVirtual(1000, 0);
         static const bool registered = [] {
             platform::user::WindowClass host;
@@ -88,6 +97,7 @@ protected:
             if (platform::user::isWindow(hwnd)) platform::user::destroyWindow(hwnd);
         platform::user::deactivateApplication();
         platform::user::runUntilIdle();
+        SetTextModule(nullptr);
         platform::clock::useReal();
     }
 
