@@ -22,3 +22,11 @@ bool DescribeStatusBar(HWND main, std::vector<std::string>& lines, std::string& 
 // its entries follow; a separator reads `separator`. Identifiers are hexadecimal. False with a
 // reason when `main` has no menu bar.
 bool DescribeMenuBar(HWND main, std::vector<std::string>& lines, std::string& error);
+
+// The window tree: first the main window with its descendants, then every other shown
+// top-level window of the calling thread (dialogs, drop-downs, pop-ups) with theirs, each
+// depth-first in z-order, two blanks of indent per level:
+// `CLASS id=ID rect=L,T,R,B visible|hidden enabled|disabled text="TEXT"`, the rectangle in the
+// main window's client coordinates (those of `click` and `move`), the text C-escaped. False with
+// a reason when there is no main window.
+bool DescribeWindows(HWND main, std::vector<std::string>& lines, std::string& error);
