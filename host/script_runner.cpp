@@ -77,10 +77,9 @@ bool onOff(const std::string& text) {
 }
 
 EGuiOnlineState onlineState(const std::string& text) {
-    static const std::map<std::string, EGuiOnlineState> names = {{"OFFLINE", EGUI_OFFLINE},
-                                                                 {"CONNECTING", EGUI_CONNECTING},
-                                                                 {"ONLINE", EGUI_ONLINE},
-                                                                 {"UNK", EGUI_UNK}};
+    static const std::map<std::string, EGuiOnlineState> names = {
+        {"OFFLINE", EGUI_OFFLINE}, {"CONNECTING", EGUI_CONNECTING},
+        {"ONLINE", EGUI_ONLINE}, {"UNK", EGUI_UNK}};
     if (auto found = names.find(text); found != names.end()) return found->second;
     return static_cast<EGuiOnlineState>(i32(text));
 }
@@ -91,9 +90,7 @@ void printResult(HRESULT hr) {
     transcript().Line(line);
 }
 
-void printValue(const VARIANT& value) {
-    transcript().Line("value: " + platform::describeVariant(value));
-}
+void printValue(const VARIANT& value) { transcript().Line("value: " + platform::describeVariant(value)); }
 
 // A reading of the window: its lines after the result, or the reason it failed.
 void printDescription(bool described, const std::vector<std::string>& lines,
@@ -110,163 +107,137 @@ struct Command {
     std::function<void(Kernel&, const Args&)> run;
 };
 
-void setItem(Kernel& k, const std::string& path, const std::string& attribute,
-             const VARIANT& value) {
+void setItem(Kernel& k, const std::string& path, const std::string& attribute, const VARIANT& value) {
     platform::Bstr item(path), attr(attribute);
     printResult(k.Support()->SetUIItemAttribute(item.get(), attr.get(), value));
 }
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table = {
-        {"show",
-         {0, 1, true,
-          [](Kernel& k, const Args& a) { printResult(k.Show(a.empty() ? 1 : i32(a[0]))); }}},
-        {"main-window",
-         {0, 0, true,
-          [](Kernel& k, const Args&) {
-              uint32_t window = 0;
-              HRESULT hr = k.Dashport()->GetMainWindow(&window);
-              printResult(hr);
-              if (SUCCEEDED(hr)) transcript().Line("value: VT_I4 " + std::to_string(window));
-          }}},
-        {"get-item",
-         {2, 2, true,
-          [](Kernel& k, const Args& a) {
-              platform::Bstr item(a[0]), attr(a[1]);
-              platform::Variant value;
-              HRESULT hr = k.Support()->GetUIItemAttribute(item.get(), attr.get(), &value.get());
-              printResult(hr);
-              if (SUCCEEDED(hr)) printValue(value.get());
-          }}},
-        {"set-item",
-         {2, 3, true,
-          [](Kernel& k, const Args& a) {
-              platform::Variant value;
-              if (a.size() == 3) value = platform::Variant(std::string_view(a[2]));
-              setItem(k, a[0], a[1], value.get());
-          }}},
-        {"set-item-i4",
-         {3, 3, true,
-          [](Kernel& k, const Args& a) {
-              platform::Variant value(i32(a[2]));
-              setItem(k, a[0], a[1], value.get());
-          }}},
-        {"online",
-         {1, 1, true,
-          [](Kernel& k, const Args& a) {
-              EGuiOnlineState state = onlineState(a[0]);
-              k.dialer.state = state;
-              printResult(k.Support()->SetOnlineState(state));
-          }}},
-        {"update-ready",
-         {0, 0, true,
-          [](Kernel& k, const Args&) { printResult(k.Support()->NotifyUpdateCheckReady()); }}},
-        {"restart-timer",
-         {0, 0, true,
-          [](Kernel& k, const Args&) { printResult(k.Support()->RestartConnTimer()); }}},
-        {"user",
-         {2, 2, false,
-          [](Kernel& k, const Args& a) {
-              platform::Variant value{std::string_view(a[1])};
-              if (!k.users.Write(k.users.CurrentUserKey(), a[0], value.get()))
-                  transcript().Line("kernel: cannot write " + a[0]);
-          }}},
-        {"user-i4",
-         {2, 2, false,
-          [](Kernel& k, const Args& a) {
-              platform::Variant value(i32(a[1]));
-              if (!k.users.Write(k.users.CurrentUserKey(), a[0], value.get()))
-                  transcript().Line("kernel: cannot write " + a[0]);
-          }}},
-        {"user-del",
-         {1, 1, false,
-          [](Kernel& k, const Args& a) { k.users.Delete(k.users.CurrentUserKey(), a[0]); }}},
+        {"show", {0, 1, true, [](Kernel& k, const Args& a) {
+             printResult(k.Show(a.empty() ? 1 : i32(a[0])));
+         }}},
+        {"main-window", {0, 0, true, [](Kernel& k, const Args&) {
+             uint32_t window = 0;
+             HRESULT hr = k.Dashport()->GetMainWindow(&window);
+             printResult(hr);
+             if (SUCCEEDED(hr)) transcript().Line("value: VT_I4 " + std::to_string(window));
+         }}},
+        {"get-item", {2, 2, true, [](Kernel& k, const Args& a) {
+             platform::Bstr item(a[0]), attr(a[1]);
+             platform::Variant value;
+             HRESULT hr = k.Support()->GetUIItemAttribute(item.get(), attr.get(), &value.get());
+             printResult(hr);
+             if (SUCCEEDED(hr)) printValue(value.get());
+         }}},
+        {"set-item", {2, 3, true, [](Kernel& k, const Args& a) {
+             platform::Variant value;
+             if (a.size() == 3) value = platform::Variant(std::string_view(a[2]));
+             setItem(k, a[0], a[1], value.get());
+         }}},
+        {"set-item-i4", {3, 3, true, [](Kernel& k, const Args& a) {
+             platform::Variant value(i32(a[2]));
+             setItem(k, a[0], a[1], value.get());
+         }}},
+        {"online", {1, 1, true, [](Kernel& k, const Args& a) {
+             EGuiOnlineState state = onlineState(a[0]);
+             k.dialer.state = state;
+             printResult(k.Support()->SetOnlineState(state));
+         }}},
+        {"update-ready", {0, 0, true, [](Kernel& k, const Args&) {
+             printResult(k.Support()->NotifyUpdateCheckReady());
+         }}},
+        {"restart-timer", {0, 0, true, [](Kernel& k, const Args&) {
+             printResult(k.Support()->RestartConnTimer());
+         }}},
+        {"user", {2, 2, false, [](Kernel& k, const Args& a) {
+             platform::Variant value{std::string_view(a[1])};
+             if (!k.users.Write(k.users.CurrentUserKey(), a[0], value.get()))
+                 transcript().Line("kernel: cannot write " + a[0]);
+         }}},
+        {"user-i4", {2, 2, false, [](Kernel& k, const Args& a) {
+             platform::Variant value(i32(a[1]));
+             if (!k.users.Write(k.users.CurrentUserKey(), a[0], value.get()))
+                 transcript().Line("kernel: cannot write " + a[0]);
+         }}},
+        {"user-del", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.users.Delete(k.users.CurrentUserKey(), a[0]);
+         }}},
         {"users", {1, 1, false, [](Kernel& k, const Args& a) { k.users.SetUserListText(a[0]); }}},
-        {"profiles",
-         {1, 1, false, [](Kernel& k, const Args& a) { k.profiles.names = SplitList(a[0]); }}},
-        {"current-profile",
-         {1, 1, false, [](Kernel& k, const Args& a) { k.profiles.current = a[0]; }}},
-        {"device-type",
-         {1, 1, false, [](Kernel& k, const Args& a) { k.profiles.deviceType = i32(a[0]); }}},
+        {"profiles", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.profiles.names = SplitList(a[0]);
+         }}},
+        {"current-profile", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.profiles.current = a[0];
+         }}},
+        {"device-type", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.profiles.deviceType = i32(a[0]);
+         }}},
         {"devices", {1, 1, false, [](Kernel& k, const Args& a) { k.deviceText = a[0]; }}},
-        {"traffic",
-         {4, 4, false,
-          [](Kernel& k, const Args& a) {
-              for (size_t i = 0; i < 4; ++i) k.dialer.traffic[i] = u32(a[i]);
-          }}},
+        {"traffic", {4, 4, false, [](Kernel& k, const Args& a) {
+             for (size_t i = 0; i < 4; ++i) k.dialer.traffic[i] = u32(a[i]);
+         }}},
         {"query-state", {1, 1, false, [](Kernel& k, const Args& a) { k.queryState = i32(a[0]); }}},
-        {"autodialer-state",
-         {1, 1, false,
-          [](Kernel& k, const Args& a) { k.autoDialerState = static_cast<HRESULT>(hex32(a[0])); }}},
-        {"dial-delay",
-         {1, 1, false, [](Kernel& k, const Args& a) { k.dialer.dialDelayMs = u32(a[0]); }}},
+        {"autodialer-state", {1, 1, false, [](Kernel& k, const Args& a) {
+             k.autoDialerState = static_cast<HRESULT>(hex32(a[0]));
+         }}},
+        {"dial-delay", {1, 1, false, [](Kernel& k, const Args& a) { k.dialer.dialDelayMs = u32(a[0]); }}},
         {"dial", {0, 0, false, [](Kernel& k, const Args&) { k.Dial(); }}},
         {"hangup", {0, 0, false, [](Kernel& k, const Args&) { k.HangUp(); }}},
         {"advance", {1, 1, false, [](Kernel& k, const Args& a) { k.Advance(u32(a[0])); }}},
         {"pump", {0, 0, false, [](Kernel& k, const Args&) { k.RunDueNow(); }}},
-        {"post",
-         {3, 3, true,
-          [](Kernel& k, const Args& a) {
-              printResult(PostToMainWindow(k, u32(a[0]), wordParam(a[1]), longParam(a[2])));
-          }}},
-        {"command",
-         {1, 1, true,
-          [](Kernel& k, const Args& a) { printResult(ChooseMenuCommand(k, commandId(a[0]))); }}},
-        {"menu-select",
-         {1, 1, true,
-          [](Kernel& k, const Args& a) { printResult(ChooseMenuCommand(k, commandId(a[0]))); }}},
-        {"click-key",
-         {1, 1, true, [](Kernel& k, const Args& a) { printResult(SendTextCommand(k, a[0])); }}},
-        {"page",
-         {1, 16, true,
-          [](Kernel& k, const Args& a) {
-              platform::Variant value;
-              std::string error;
-              HRESULT hr = CallLayoutPage(k, a[0], Args(a.begin() + 1, a.end()), value, error);
-              if (!error.empty()) transcript().Line("kernel: " + error);
-              printResult(hr);
-              if (value.type() != VT_EMPTY) printValue(value.get());
-          }}},
-        {"status",
-         {0, 0, true,
-          [](Kernel& k, const Args&) {
-              std::vector<std::string> lines;
-              std::string error;
-              printDescription(DescribeStatusBar(MainWindowOf(k), lines, error), lines, error);
-          }}},
-        {"menu",
-         {0, 0, true,
-          [](Kernel& k, const Args&) {
-              std::vector<std::string> lines;
-              std::string error;
-              printDescription(DescribeMenuBar(MainWindowOf(k), lines, error), lines, error);
-          }}},
-        {"windows",
-         {0, 0, true,
-          [](Kernel& k, const Args&) {
-              std::vector<std::string> lines;
-              std::string error;
-              printDescription(DescribeWindows(MainWindowOf(k), lines, error), lines, error);
-          }}},
-        {"key",
-         {1, 1, true, [](Kernel&, const Args& a) { printResult(PressKey(keyChord(a[0]))); }}},
-        {"click",
-         {2, 2, true, [](Kernel& k, const Args& a) { printResult(ClickMainWindow(k, point(a))); }}},
-        {"move",
-         {2, 2, true,
-          [](Kernel& k, const Args& a) { printResult(MoveOverMainWindow(k, point(a))); }}},
-        {"activate-app",
-         {1, 1, true,
-          [](Kernel& k, const Args& a) { printResult(ActivateApplication(k, onOff(a[0]))); }}},
-        {"screenshot",
-         {1, 1, true,
-          [](Kernel& k, const Args& a) {
-              std::string written, error;
-              HRESULT hr = WriteScreenshot(k, a[0], written, error);
-              if (FAILED(hr)) transcript().Line("kernel: " + error);
-              if (SUCCEEDED(hr)) k.SetLastScreenshot(written);
-              printResult(hr);
-          }}},
+        {"post", {3, 3, true, [](Kernel& k, const Args& a) {
+             printResult(PostToMainWindow(k, u32(a[0]), wordParam(a[1]), longParam(a[2])));
+         }}},
+        {"command", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(ChooseMenuCommand(k, commandId(a[0])));
+         }}},
+        {"menu-select", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(ChooseMenuCommand(k, commandId(a[0])));
+         }}},
+        {"click-key", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(SendTextCommand(k, a[0]));
+         }}},
+        {"page", {1, 16, true, [](Kernel& k, const Args& a) {
+             platform::Variant value;
+             std::string error;
+             HRESULT hr = CallLayoutPage(k, a[0], Args(a.begin() + 1, a.end()), value, error);
+             if (!error.empty()) transcript().Line("kernel: " + error);
+             printResult(hr);
+             if (value.type() != VT_EMPTY) printValue(value.get());
+         }}},
+        {"status", {0, 0, true, [](Kernel& k, const Args&) {
+             std::vector<std::string> lines;
+             std::string error;
+             printDescription(DescribeStatusBar(MainWindowOf(k), lines, error), lines, error);
+         }}},
+        {"menu", {0, 0, true, [](Kernel& k, const Args&) {
+             std::vector<std::string> lines;
+             std::string error;
+             printDescription(DescribeMenuBar(MainWindowOf(k), lines, error), lines, error);
+         }}},
+        {"windows", {0, 0, true, [](Kernel& k, const Args&) {
+             std::vector<std::string> lines;
+             std::string error;
+             printDescription(DescribeWindows(MainWindowOf(k), lines, error), lines, error);
+         }}},
+        {"key", {1, 1, true, [](Kernel&, const Args& a) { printResult(PressKey(keyChord(a[0]))); }}},
+        {"click", {2, 2, true, [](Kernel& k, const Args& a) {
+             printResult(ClickMainWindow(k, point(a)));
+         }}},
+        {"move", {2, 2, true, [](Kernel& k, const Args& a) {
+             printResult(MoveOverMainWindow(k, point(a)));
+         }}},
+        {"activate-app", {1, 1, true, [](Kernel& k, const Args& a) {
+             printResult(ActivateApplication(k, onOff(a[0])));
+         }}},
+        {"screenshot", {1, 1, true, [](Kernel& k, const Args& a) {
+             std::string written, error;
+             HRESULT hr = WriteScreenshot(k, a[0], written, error);
+             if (FAILED(hr)) transcript().Line("kernel: " + error);
+             if (SUCCEEDED(hr)) k.SetLastScreenshot(written);
+             printResult(hr);
+         }}},
         {"release", {0, 0, true, [](Kernel& k, const Args&) { k.ReleaseComponent(); }}},
     };
     return table;
