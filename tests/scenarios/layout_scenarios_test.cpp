@@ -283,35 +283,35 @@ page OnClick HANGUP
 menu
 )"));
     ASSERT_EQ(run.status, 0) << run.err;
-    const char* offline = R"(popup "&Verbindung" enabled
-  0x801B "&Verbinden\tStrg+V" enabled
+    const char* offline = R"(popup "&Verbindung" enabled owner-drawn
+  0x801B "&Verbinden\tStrg+V" enabled owner-drawn
   popup "Zugangs&profil" enabled owner-drawn
     0x4E84 "Zuhause" enabled owner-drawn
     0x4E85 "Mobil" enabled checked owner-drawn
-  0x801C "&Trennen" greyed
+  0x801C "&Trennen" greyed owner-drawn
   separator
-  0x801D "Zugangs&gerät wählen..." enabled
-  0x9009 "&Modem und ISDN..." enabled
-  0x801A "Zugangsprofile &bearbeiten..." enabled
-  0x9021 "Zugangsprofile &aktualisieren" enabled
+  0x801D "Zugangs&gerät wählen..." enabled owner-drawn
+  0x9009 "&Modem und ISDN..." enabled owner-drawn
+  0x801A "Zugangsprofile &bearbeiten..." enabled owner-drawn
+  0x9021 "Zugangsprofile &aktualisieren" enabled owner-drawn
   separator
-  0x900D "Automatische &Einwahl ein/aus" enabled
-  0x900E "Automatische Einwahl &unterbrechen" enabled
+  0x900D "Automatische &Einwahl ein/aus" enabled owner-drawn
+  0x900E "Automatische Einwahl &unterbrechen" enabled owner-drawn
 )";
-    const char* online = R"(popup "&Verbindung" enabled
-  0x801B "&Verbinden\tStrg+V" greyed
+    const char* online = R"(popup "&Verbindung" enabled owner-drawn
+  0x801B "&Verbinden\tStrg+V" greyed owner-drawn
   popup "Zugangs&profil" greyed owner-drawn
     0x4E84 "Zuhause" enabled owner-drawn
     0x4E85 "Mobil" enabled checked owner-drawn
-  0x801C "&Trennen" enabled
+  0x801C "&Trennen" enabled owner-drawn
   separator
-  0x801D "Zugangs&gerät wählen..." greyed
-  0x9009 "&Modem und ISDN..." greyed
-  0x801A "Zugangsprofile &bearbeiten..." greyed
-  0x9021 "Zugangsprofile &aktualisieren" enabled
+  0x801D "Zugangs&gerät wählen..." greyed owner-drawn
+  0x9009 "&Modem und ISDN..." greyed owner-drawn
+  0x801A "Zugangsprofile &bearbeiten..." greyed owner-drawn
+  0x9021 "Zugangsprofile &aktualisieren" enabled owner-drawn
   separator
-  0x900D "Automatische &Einwahl ein/aus" greyed
-  0x900E "Automatische Einwahl &unterbrechen" greyed
+  0x900D "Automatische &Einwahl ein/aus" greyed owner-drawn
+  0x900E "Automatische Einwahl &unterbrechen" greyed owner-drawn
 )";
     EXPECT_NE(OutputOf(run.out, "advance 3000").find("SetOnlineState(EGUI_ONLINE)"),
               std::string::npos)
@@ -336,7 +336,7 @@ TEST_F(LayoutScenario, OneAccessProfileBuildsNoPopUp) {
     ASSERT_EQ(run.status, 0) << run.err;
     // The menu bar's own placeholder stays, greyed even offline.
     EXPECT_EQ(ProfilePopup(OutputOf(run.out, "menu")),
-              "  popup \"Zugangs&profil\" greyed\n    separator\n");
+              "  popup \"Zugangs&profil\" greyed owner-drawn\n    separator\n");
     // There is no entry 20100 to take a name from.
     EXPECT_EQ(OutputOf(run.out, "menu-select 20100"), "= 0x00000000\n");
 }
