@@ -158,6 +158,49 @@ bool DescribeWindows(HWND main, std::vector<std::string>& lines, std::string& er
     return true;
 }
 
+namespace {
+
+// The message dialog's text carries this identifier; the header window is the dialog frame's.
+constexpr int kMessageTextId = 1002;
+constexpr int kDialogHeaderId = 65197;
+
+std::string captionOf(HWND button) {
+    const std::string text = user::windowText(button);
+    return text.substr(0, text.find('#'));
+}
+
+bool isPushButton(HWND child) {
+    return user::className(child) == "Button" && (user::sendMessage(child, WM_GETDLGCODE, 0, 0) &
+                                                  (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+}  // namespace
+
+DialogReading ReadDialog(HWND dialog) {
+    DialogReading reading;
+    reading.title = user::windowText(dialog);
+    std::string header;
+    for (HWND child = user::getWindow(dialog, GW_CHILD); child;
+         child = user::getWindow(child, GW_HWNDNEXT)) {
+        const int id = user::getDlgCtrlID(child);
+        if (id == kMessageTextId) reading.message = user::windowText(child);
+        if (id == kDialogHeaderId) header = user::windowText(child);
+        if (!isPushButton(child)) continue;
+        if (!reading.captions.empty()) reading.captions += "|";
+        reading.captions += captionOf(child);
+    }
+    if (reading.message.empty()) reading.message = header;
+    return reading;
+}
+
+HWND DialogButton(HWND dialog, const std::string& caption) {
+    if (!dialog || !user::isWindow(dialog)) return nullptr;
+    for (HWND child = user::getWindow(dialog, GW_CHILD); child;
+         child = user::getWindow(child, GW_HWNDNEXT))
+        if (isPushButton(child) && captionOf(child) == caption) return child;
+    return nullptr;
+}
+
 bool DescribeStatusBar(HWND main, std::vector<std::string>& lines, std::string& error) {
     HWND bar = main ? user::getDlgItem(main, kStatusBarId) : nullptr;
     if (bar == nullptr) {

@@ -30,3 +30,14 @@ bool DescribeMenuBar(HWND main, std::vector<std::string>& lines, std::string& er
 // main window's client coordinates (those of `click` and `move`), the text C-escaped. False with
 // a reason when there is no main window.
 bool DescribeWindows(HWND main, std::vector<std::string>& lines, std::string& error);
+
+// What a dialog shows: its caption, its message (the message dialog's text, else the header's
+// title) and its push buttons' captions (the text before any "#"), joined by "|".
+struct DialogReading {
+    std::string title;
+    std::string message;
+    std::string captions;
+};
+DialogReading ReadDialog(HWND dialog);
+// The dialog's push button whose caption is `caption`; 0 when none.
+HWND DialogButton(HWND dialog, const std::string& caption);

@@ -107,6 +107,17 @@ void PushButton::SetDefaultLook(bool on) {
     Repaint();
 }
 
+void PushButton::MakeDefault() {
+    if (slot_ && slot_->defaultButton && slot_->defaultButton != this) {
+        slot_->defaultButton->isDefault_ = false;
+        slot_->defaultButton->Repaint();
+    }
+    isDefault_ = true;
+    defaultLook_ = !(slot_ && slot_->focused && slot_->focused != this);
+    if (slot_) slot_->defaultButton = this;
+    Repaint();
+}
+
 void PushButton::Paint(HDC dc) {
     const State state = CurrentState();
     if (text_.threePiece) {

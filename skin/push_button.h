@@ -39,6 +39,8 @@ public:
     State CurrentState() const;
     // The dialog switches its default button's look off while another button has the focus.
     void SetDefaultLook(bool on);
+    // Becomes the dialog's default button, wearing the default look.
+    void MakeDefault();
     bool IsDefault() const { return isDefault_; }
 
 protected:
