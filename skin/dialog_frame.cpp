@@ -1,6 +1,7 @@
 #include "skin/dialog_frame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/brush.h"
@@ -192,7 +193,7 @@ int DialogFrame::ArrangeButtons(int width, int height) {
     const int rowTop = height - (tiled ? 62 : 50);
     int x = tiled ? 42 : 30;
     int rightEdge = width - (tiled ? 45 : 21);
-    int leftmostRight = -1;
+    std::optional<int> leftmostRight;
     int previousLeft = 0;
     int previousRight = 0;
     bool firstRight = true;
@@ -219,7 +220,7 @@ int DialogFrame::ArrangeButtons(int width, int height) {
             previousRight = o;
         }
     }
-    const int limit = leftmostRight >= 0 ? leftmostRight : width - 21;
+    const int limit = leftmostRight.value_or(width - 21);
     return std::max(0, x + 21 - limit);
 }
 

@@ -237,6 +237,8 @@ TEST_F(LayoutScenario, TheMessengerGetsTheUsersCredentials) {
         script +=
             "user-del Messenger/Exec\nuser-del Messenger/AppUser\nuser-del Messenger/AppPass\n";
         script += std::string(c.values) + "click-key Messenger\n";
+        // Without the messenger a message dialog says so, and waits for its answer.
+        if (c.started == nullptr) script += "answer Schließen\n";
     }
     KernelRun run = RunKernel(root_, script, "--trace-reads");
     ASSERT_EQ(run.status, 0) << run.err;

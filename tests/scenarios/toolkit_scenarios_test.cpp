@@ -156,4 +156,58 @@ windows
         << picked.out;
 }
 
+TEST_F(ToolkitScenarios, AMessageDialogIsShownListedAndAnswered) {
+    KernelRun run = RunKernel(root_, std::string(kLayoutPage) +
+                                         R"(page AddCommand OfflineHelp Browser http://help.example/
+command 0x8016
+windows
+answer Ja
+command 0x8016
+answer Vielleicht
+answer Nein
+)");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string asked = NthOutputOf(run.out, "command 0x8016", 1);
+    EXPECT_EQ(asked.rfind("dialog: \"Tamsuite\" \"Die Hilfe ist auf diesem Rechner nicht "
+                          "installiert.\\nSie wird",
+                          0),
+              0u)
+        << asked;
+    EXPECT_NE(asked.find("\" \"Ja|Nein\"\n"), std::string::npos) << asked;
+    // While it is open the dialog is a top-level window of its own, with its message, its
+    // buttons and its header.
+    const std::vector<Line> lines = ParseWindows(OutputOf(run.out, "windows"));
+    const Line* dialog = nullptr;
+    for (const Line& line : lines)
+        if (line.indent == 0 && line.className == "#32770") dialog = &line;
+    ASSERT_TRUE(dialog) << run.out;
+    EXPECT_EQ(dialog->text, "Tamsuite");
+    EXPECT_FALSE(lines[0].enabled);  // the main window waits
+    EXPECT_TRUE(FindChild(lines, "#32770", 1002));
+    EXPECT_EQ(FindChild(lines, "#32770", 10)->text, "Ja##-1");
+    EXPECT_EQ(FindChild(lines, "#32770", 11)->text, "Nein##-2");
+    EXPECT_EQ(FindChild(lines, "#32770", 65197)->className, "OvDialogHeader");
+    // "Ja" goes online for the help; "Nein" does nothing.
+    EXPECT_NE(OutputOf(run.out, "answer Ja")
+                  .find("kernel.StartApplication(\"Browser\", \"http://help.example/\")"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(OutputOf(run.out, "answer Vielleicht"),
+              "kernel: the dialog has no button \"Vielleicht\"\n= 0x80004005\n");
+    EXPECT_EQ(OutputOf(run.out, "answer Nein").find("StartApplication"), std::string::npos);
+}
+
+TEST_F(ToolkitScenarios, ADialogNobodyAnswersEndsWithTheScript) {
+    KernelRun run = RunKernel(root_, std::string(kLayoutPage) + "command 0x8016\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("kernel: the script ends with the dialog \"Tamsuite\" open\n"),
+              std::string::npos)
+        << run.out;
+    // Without an answer nothing starts.
+    EXPECT_EQ(run.out.find("StartApplication"), std::string::npos);
+    KernelRun answerless =
+        RunKernel(FreshRoot("no-dialog"), std::string(kLayoutPage) + "answer OK\n");
+    EXPECT_NE(answerless.out.find("kernel: no dialog is open"), std::string::npos);
+}
+
 }  // namespace

@@ -168,6 +168,22 @@ void moveInGroup(HWND dialog, HWND focused, bool previous) {
     setFocus(group[(at + (previous ? count - 1 : 1)) % count]);
 }
 
+// The modal dialogs of this thread, innermost last. While one is open its keys take their
+// dialog meaning in whatever loop takes them, its own or one a host runs meanwhile.
+thread_local std::vector<HWND> modalDialogs;
+thread_local HHOOK keyHook = nullptr;
+
+LRESULT dialogKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && !modalDialogs.empty() &&
+        msg->message == WM_KEYDOWN && isDialogMessage(modalDialogs.back(), msg)) {
+        msg->message = WM_NULL;
+        msg->wParam = 0;
+        msg->lParam = 0;
+    }
+    return callNextHook(keyHook, code, wParam, lParam);
+}
+
 void clickCommand(HWND dialog, int id) {
     sendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                 reinterpret_cast<LPARAM>(getDlgItem(dialog, id)));
@@ -241,6 +257,8 @@ INT_PTR dialogBoxIndirect(const resources::DialogTemplate& dialog, HWND owner, D
     if (disableOwner) enableWindow(root, false);
     showWindow(hwnd, SW_SHOW);
     updateWindow(hwnd);
+    modalDialogs.push_back(hwnd);
+    if (!keyHook) keyHook = setMessageHook(dialogKeyHook);
     DialogOpenedHook hook;
     {
         std::lock_guard guard(registry().mutex);
@@ -264,9 +282,14 @@ INT_PTR dialogBoxIndirect(const resources::DialogTemplate& dialog, HWND owner, D
             endDialog(hwnd, IDCANCEL);
             break;
         }
-        if (isDialogMessage(hwnd, &msg)) continue;
+        if (msg.message == WM_NULL) continue;  // taken by the dialog's keys
         translateMessage(&msg);
         dispatchMessage(&msg);
+    }
+    modalDialogs.pop_back();
+    if (modalDialogs.empty() && keyHook) {
+        removeMessageHook(keyHook);
+        keyHook = nullptr;
     }
     const INT_PTR result =
         isWindow(hwnd) ? withState(hwnd, [](auto& s) { return s.result; }) : INT_PTR{IDCANCEL};
