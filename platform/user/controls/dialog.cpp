@@ -325,7 +325,9 @@ bool dialogEnded(HWND dialog) {
 HWND nextTabItem(HWND dialog, HWND control, bool previous) {
     std::vector<HWND> stops;
     for (HWND child = getWindow(dialog, GW_CHILD); child; child = getWindow(child, GW_HWNDNEXT)) {
-        if ((styleOf(child) & WS_TABSTOP) && isWindowVisible(child) && isWindowEnabled(child))
+        // The control's own style: a dialog being made is not shown yet.
+        const DWORD style = styleOf(child);
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && isWindowEnabled(child))
             stops.push_back(child);
     }
     if (stops.empty()) return nullptr;
