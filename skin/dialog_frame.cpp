@@ -17,6 +17,7 @@
 #include "skin/drawing.h"
 #include "skin/label.h"
 #include "skin/palette.h"
+#include "skin/tab_control.h"
 
 namespace gdi = platform::gdi;
 namespace user = platform::user;
@@ -155,7 +156,10 @@ void DialogFrame::TakeOver(HWND child) {
             default:
                 break;
         }
-    } else if (isStatic(name) && user::windowText(child) != "OvTabCtrl") {
+    } else if (isStatic(name) && user::windowText(child) == "OvTabCtrl") {
+        auto tabs = std::make_unique<TabControl>();
+        if (tabs->TakeOver(child, *library_)) skinned = std::move(tabs);
+    } else if (isStatic(name)) {
         const DWORD type = style & SS_TYPEMASK;
         if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE) {
             auto label = std::make_unique<Label>();
@@ -282,6 +286,10 @@ SkinnedControl* DialogFrame::Skinned(HWND child) const {
 }
 
 Label* DialogFrame::LabelOf(HWND child) const { return dynamic_cast<Label*>(Skinned(child)); }
+
+TabControl* DialogFrame::TabsOf(HWND child) const {
+    return dynamic_cast<TabControl*>(Skinned(child));
+}
 
 PushButton* DialogFrame::ButtonOf(HWND child) const {
     return dynamic_cast<PushButton*>(Skinned(child));

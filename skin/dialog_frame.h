@@ -22,6 +22,7 @@
 namespace skin {
 
 class Label;
+class TabControl;
 
 class DialogFrame {
 public:
@@ -54,6 +55,7 @@ public:
     SkinnedControl* Skinned(HWND child) const;
     Label* LabelOf(HWND child) const;
     PushButton* ButtonOf(HWND child) const;
+    TabControl* TabsOf(HWND child) const;
     DefaultButtonSlot& Slot() { return slot_; }
     // Arranges the button area again (after buttons were shown or hidden).
     void LayoutButtons();
