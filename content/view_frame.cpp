@@ -10,6 +10,7 @@
 #include "platform/user/window_pos.h"
 #include "skin/drawing.h"
 #include "skin/palette.h"
+#include "skin/skin_library.h"
 
 namespace user = platform::user;
 namespace gdi = platform::gdi;
@@ -45,9 +46,7 @@ bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutU
                                  rect.top, gdi::rectWidth(rect), gdi::rectHeight(rect), parent,
                                  nullptr, nullptr, this);
     if (!window_) return false;
-    // Beside the component first, as the component's own resources are.
-    skinLibrary_ = platform::Library::load("gui_res.so", nullptr,
-                                           reinterpret_cast<const void*>(&ClientWindowClass));
+    skinLibrary_ = skin::LoadSkinLibrary();
     tiles_.Load(window_, skinLibrary_);
     callback_ = ScriptCallback::Make(module);
     header_.Create(window_, skinLibrary_);

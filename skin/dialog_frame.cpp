@@ -17,6 +17,7 @@
 #include "skin/drawing.h"
 #include "skin/label.h"
 #include "skin/palette.h"
+#include "skin/skin_library.h"
 #include "skin/tab_control.h"
 
 namespace gdi = platform::gdi;
@@ -64,8 +65,7 @@ bool DialogFrame::Initialise(HWND dialog, const platform::Library* library, uint
     margins_ = margins;
     library_ = library;
     if (!library_) {
-        ownLibrary_ = platform::Library::load("gui_res.so", nullptr,
-                                              reinterpret_cast<const void*>(&nextTileMultiple));
+        ownLibrary_ = LoadSkinLibrary();
         library_ = &ownLibrary_;
     }
     if (!library_->isLoaded()) return false;
