@@ -46,10 +46,10 @@ private:
     static INT_PTR Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_INITDIALOG) user::setWindowLong(hwnd, DWLP_USER, lParam);
         auto* self = reinterpret_cast<MessageDialog*>(user::getWindowLong(hwnd, DWLP_USER));
-        return self ? self->Handle(hwnd, message, wParam, lParam) : FALSE;
+        return self ? self->Handle(hwnd, message, wParam) : FALSE;
     }
 
-    INT_PTR Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR Handle(HWND hwnd, UINT message, WPARAM wParam) {
         switch (message) {
             case WM_INITDIALOG:
                 return Init(hwnd);
@@ -67,7 +67,6 @@ private:
                 frame_.Destroy();
                 return FALSE;
             default:
-                (void)lParam;
                 return FALSE;
         }
     }

@@ -148,7 +148,7 @@ bool isPushButton(HWND hwnd) {
 }
 
 // The focus moves through the group of the focused control, wrapping at its ends.
-void moveInGroup(HWND dialog, HWND focused, bool previous) {
+void moveInGroup(HWND focused, bool previous) {
     HWND first = focused;
     while (first && !(styleOf(first) & WS_GROUP)) {
         HWND before = getWindow(first, GW_HWNDPREV);
@@ -160,7 +160,6 @@ void moveInGroup(HWND dialog, HWND focused, bool previous) {
         if (sibling != first && (styleOf(sibling) & WS_GROUP)) break;
         if (isWindowVisible(sibling) && isWindowEnabled(sibling)) group.push_back(sibling);
     }
-    (void)dialog;
     if (group.empty()) return;
     auto it = std::find(group.begin(), group.end(), focused);
     const size_t at = it == group.end() ? 0 : static_cast<size_t>(it - group.begin());
@@ -355,9 +354,8 @@ bool isDialogMessage(HWND dialog, MSG* msg) {
         case VK_DOWN:
             if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return false;
             if (focused && isChild(dialog, focused))
-                moveInGroup(dialog, focused,
-                            msg->wParam == static_cast<WPARAM>(VK_LEFT) ||
-                                msg->wParam == static_cast<WPARAM>(VK_UP));
+                moveInGroup(focused, msg->wParam == static_cast<WPARAM>(VK_LEFT) ||
+                                         msg->wParam == static_cast<WPARAM>(VK_UP));
             return true;
         case VK_RETURN: {
             if (code & DLGC_WANTALLKEYS) return false;
