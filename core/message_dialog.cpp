@@ -1,6 +1,7 @@
 #include "core/message_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/resource_module.h"
 #include "platform/gdi/dc.h"
@@ -20,6 +21,7 @@
 #include "skin/fonts.h"
 #include "skin/label.h"
 #include "support/format_string.h"
+#include "support/help_file.h"
 #include "support/texts.h"
 
 namespace gdi = platform::gdi;
@@ -30,11 +32,13 @@ namespace {
 class MessageDialog {
 public:
     MessageDialog(std::string title, std::string message, std::vector<std::string> captions,
-                  int defaultButton)
+                  int defaultButton, const MessageHelp* help)
         : title_(std::move(title)),
           message_(std::move(message)),
           captions_(std::move(captions)),
-          default_(defaultButton) {}
+          default_(defaultButton) {
+        if (help) help_ = *help;
+    }
 
     int Show(HWND owner) {
         const INT_PTR result = user::dialogBox(ResourceModule(), IDD_MESSAGE, owner, Proc,
@@ -106,6 +110,13 @@ private:
                 0, WC_BUTTON, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 60, 20, hwnd,
                 user::childId(static_cast<uintptr_t>(kFirstButtonId + k))));
         }
+        if (help_) {
+            std::string caption = help_->caption;
+            if (caption.find('#') == std::string::npos) caption += "##1";
+            buttons_.push_back(user::createWindow(
+                0, WC_BUTTON, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 60, 20, hwnd,
+                user::childId(static_cast<uintptr_t>(kFirstButtonId + captions_.size()))));
+        }
         if (!frame_.Initialise(hwnd, nullptr, skin::DialogFrame::kAll, title_)) {
             user::endDialog(hwnd, default_);
             return FALSE;
@@ -138,13 +149,18 @@ private:
             return;
         }
         const int k = id - kFirstButtonId;
-        if (k < static_cast<int>(captions_.size())) user::endDialog(hwnd, k);
+        if (k < static_cast<int>(captions_.size())) {
+            user::endDialog(hwnd, k);
+        } else if (help_ && k == static_cast<int>(captions_.size())) {
+            if (HelpFile* file = HelpFile::Current()) file->ShowTopic(help_->topic);
+        }
     }
 
     std::string title_;
     std::string message_;
     std::vector<std::string> captions_;
     int default_;
+    std::optional<MessageHelp> help_;
     std::vector<HWND> buttons_;
     skin::DialogFrame frame_;
 };
@@ -152,8 +168,9 @@ private:
 }  // namespace
 
 int ShowMessageDialog(HWND owner, const std::string& title, const std::string& message,
-                      const std::vector<std::string>& captions, int defaultButton) {
-    MessageDialog dialog(title, message, captions, defaultButton);
+                      const std::vector<std::string>& captions, int defaultButton,
+                      const MessageHelp* help) {
+    MessageDialog dialog(title, message, captions, defaultButton, help);
     return dialog.Show(owner);
 }
 

@@ -8,6 +8,7 @@
 #include "core/tests/main_window_fixture.h"
 #include "platform/user/focus.h"
 #include "platform/user/keys.h"
+#include "platform/user/messaging.h"
 
 namespace testing_main_window {
 namespace {
@@ -73,6 +74,27 @@ TEST_F(MessageDialogTest, TheChosenButtonIsTheAnswer) {
         ASSERT_EQ(answers.Shown().size(), 1u);
         EXPECT_EQ(answers.Shown()[0].buttonTexts, (std::vector<std::string>{"A", "B", "C"}));
     }
+}
+
+TEST_F(MessageDialogTest, TheHelpButtonStandsLeftAndLeavesTheDialogOpen) {
+    CreateReady();
+    RECT help{}, only{};
+    bool openAfterHelp = false;
+    auto previous = user::setDialogOpenedHook([&](HWND dialog) {
+        help = childRect(dialog, kFirstButtonId + 1);
+        only = childRect(dialog, kFirstButtonId);
+        user::sendMessage(dialog, WM_COMMAND, MAKEWPARAM(kFirstButtonId + 1, BN_CLICKED), 0);
+        user::runUntilIdle();
+        openAfterHelp = !user::dialogEnded(dialog);
+        user::sendMessage(dialog, WM_COMMAND, MAKEWPARAM(kFirstButtonId, BN_CLICKED), 0);
+    });
+    const MessageHelp topic{"Hilfe", "Verbindung.htm"};
+    const int answer = ShowMessageDialog(hwnd(), "Titel", "Text", {"OK"}, 0, &topic);
+    user::setDialogOpenedHook(previous);
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(openAfterHelp);
+    EXPECT_EQ(help.left, 42);
+    EXPECT_LT(help.right, only.left);
 }
 
 }  // namespace
