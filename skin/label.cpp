@@ -43,21 +43,62 @@ void Label::Parse() {
 
 void Label::MakeFont() { font_ = skin::MakeFont(face_, height_, weight_); }
 
+void Label::Refresh() {
+    if (!hwnd_) return;
+    HWND parent = user::getParent(hwnd_);
+    RECT rect{};
+    user::getWindowRect(hwnd_, &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    user::mapWindowPoints(nullptr, parent, corners, 2);
+    const RECT under{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    if (parent) user::invalidateRect(parent, &under, true);
+    user::invalidateRect(hwnd_, nullptr, true);
+}
+
 void Label::SetWeight(int weight) {
     weight_ = weight;
     MakeFont();
-    Repaint();
+    Refresh();
+}
+
+void Label::SetFace(const std::string& face) {
+    face_ = face;
+    MakeFont();
+    Refresh();
+}
+
+void Label::SetSize(int height) {
+    if (height <= 0) return;
+    height_ = height;
+    MakeFont();
+    Refresh();
 }
 
 void Label::SetTextColour(COLORREF colour) {
     colour_ = colour;
-    Repaint();
+    Refresh();
 }
 
 void Label::SetBackground(COLORREF colour) {
     background_ = colour;
     transparent_ = false;
-    Repaint();
+    Refresh();
+}
+
+void Label::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    Refresh();
+}
+
+void Label::SetBorder(bool border) {
+    border_ = border;
+    Refresh();
+}
+
+void Label::SetText(const std::string& text) {
+    // The text goes in as the label's first field, the others stay.
+    text_ = text;
+    Refresh();
 }
 
 void Label::Paint(HDC dc) {
@@ -80,6 +121,7 @@ void Label::Paint(HDC dc) {
     gdi::setBkMode(dc, TRANSPARENT);
     gdi::setTextColor(dc, colour_);
     gdi::drawText(dc, text_, client, format);
+    if (border_) FrameEdges(dc, client, kBlack, kBlack);
 }
 
 bool Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -15,9 +15,16 @@ class Label final : public SkinnedControl {
 public:
     bool TakeOver(HWND hwnd);
 
+    // The frame's operations: each repaints the label and the part of the dialog under it.
     void SetWeight(int weight);
+    void SetBold(bool bold) { SetWeight(bold ? 700 : 400); }
+    void SetFace(const std::string& face);
+    void SetSize(int height);
     void SetTextColour(COLORREF colour);
     void SetBackground(COLORREF colour);
+    void SetTransparent(bool transparent);
+    void SetBorder(bool border);
+    void SetText(const std::string& text);
     const std::string& Text() const { return text_; }
     bool Transparent() const { return transparent_; }
 
@@ -28,6 +35,8 @@ private:
     void Parse();
     void MakeFont();
     void Paint(HDC dc);
+    // The label and what lies under it on the dialog, which a transparent label shows.
+    void Refresh();
 
     std::string text_;
     std::string face_ = "Arial";
@@ -36,6 +45,7 @@ private:
     COLORREF background_ = 0xFFFFFF;
     COLORREF colour_ = 0;
     bool transparent_ = false;
+    bool border_ = false;
     platform::gdi::UniqueFont font_;
 };
 
