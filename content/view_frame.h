@@ -1,9 +1,10 @@
 #pragma once
-// The view frame: the child window that fills the main window above its status bar. It hosts
-// the main browser with the layout page, whose external object is the script callback, and
-// keeps what the page declares: the bars' buttons and menus, the content slots (page table),
-// the element collections of the loaded frames (frame table) and free views. When the layout
-// has loaded, the frame takes the size of its band and the main window is sized around it.
+// The view frame: the child window that fills the main window above its status bar. It stacks
+// the skinned bars (application header, button bar, key visual or main browser, connect bar),
+// hosts the main browser with the layout page, whose external object is the script callback,
+// and keeps what the page declares: the bars' buttons and menus, the content slots (page
+// table), the element collections of the loaded frames (frame table) and free views. Each
+// layout sizes the frame to its bars and the main window around it.
 
 #include <map>
 #include <string>
@@ -12,28 +13,23 @@
 #include "content/page_table.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
+#include "platform/system/library.h"
 #include "platform/user/types.h"
+#include "skin/app_header.h"
+#include "skin/button_bar.h"
+#include "skin/connect_bar.h"
+#include "skin/key_visual.h"
+#include "skin/tile_set.h"
 
 class CommandTable;
 class ScriptCallback;
-
-// A button of the button bar, or the connect bar's partner button: its caption or picture and
-// the "|"-separated entries of its drop-down menu.
-struct BarButton {
-    std::string caption;
-    std::string menu;
-};
-
-struct BarDeclarations {
-    std::vector<BarButton> buttons;
-    std::string connectMenu;
-    BarButton partner;  // caption holds the picture's name
-};
 
 class ViewFrame {
 public:
     // Area of the main browser before the bars are added.
     static constexpr RECT kDefaultBand{0, 0, 636, 294};
+    // What the band keeps below the main browser.
+    static constexpr int kBrowserStrip = 21;
 
     ViewFrame();
     ~ViewFrame();
@@ -50,10 +46,17 @@ public:
     HWND Window() const { return window_; }
     HWND MainBrowser() const { return browser_; }
 
-    // The layout page's main frame has loaded.
-    void LayoutLoaded();
-    // The connection went online or offline.
-    void SetOnline(bool online) { online_ = online; }
+    // The layout page's main frame has loaded: the key visual shows.
+    void LayoutLoaded() { Layout(true); }
+    // Stacks the bars with the key visual or the main browser in the band, sizes the frame to
+    // them and the main window around it.
+    void Layout(bool keyVisualMode);
+    bool KeyVisualMode() const { return keyVisualMode_; }
+    // The frame's rectangle as the last layout made it.
+    const RECT& Current() const { return current_; }
+    // The connection went online or offline: the connect bar follows, and offline the key
+    // visual shows again.
+    void SetOnline(bool online);
     bool Online() const { return online_; }
     // Lets the main browser load `url` with navigation flags.
     void Navigate(const std::string& url, uint32_t flags);
@@ -61,11 +64,14 @@ public:
     // the frame took it.
     bool PreTranslateMessage(MSG& msg);
 
-    // What the layout page declares through its callback.
+    // What the layout page declares through its callback goes to the bars.
     void AddButton(const std::string& caption, const std::string& menu);
     void SetConnectMenu(const std::string& menu);
     void SetPartnerButton(const std::string& picture, const std::string& menu);
-    const BarDeclarations& Bars() const { return bars_; }
+    skin::ButtonBar& ButtonBar() { return buttonBar_; }
+    skin::ConnectBar& ConnectBar() { return connectBar_; }
+    skin::KeyVisual& KeyVisual() { return keyVisual_; }
+    skin::AppHeader& Header() { return header_; }
     PageTable& Pages() { return pages_; }
     // A free browser view at `rect` on `content`; false when it cannot be made or `rect` does
     // not fit the window system's coordinates. A second view of the same name is shown, but the
@@ -81,12 +87,22 @@ public:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    void EraseBackground(HDC dc);
+
     HWND window_ = nullptr;
     HWND browser_ = nullptr;
     int extraHeight_ = 0;
     bool online_ = false;
     platform::ComPtr<ScriptCallback> callback_;
-    BarDeclarations bars_;
+    RECT current_{};
+    bool keyVisualMode_ = true;
+    // The skin's pictures, held while the frame lives; the bars draw with them.
+    platform::Library skinLibrary_;
+    skin::TileSet tiles_;
+    skin::AppHeader header_;
+    skin::ButtonBar buttonBar_;
+    skin::ConnectBar connectBar_;
+    skin::KeyVisual keyVisual_;
     PageTable pages_;
     std::map<std::string, platform::ComPtr<IUnknown>> frames_;
     std::map<std::string, HWND> views_;

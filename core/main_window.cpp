@@ -125,7 +125,7 @@ void MainWindow::OnCreate() {
     user::setForegroundWindow(hwnd_);
     splash_.Start();
 
-    menuSkin_.Attach(hwnd_);
+    menuSkin_.Attach(hwnd_, ResourceModule());
     statusBar_.Create(hwnd_);
     RECT client{};
     user::getClientRect(hwnd_, &client);

@@ -9,6 +9,7 @@
 #include "core/window_classes.h"
 #include "platform/com/object.h"
 #include "platform/system/library.h"
+#include "skin/skin_window.h"
 #include "support/trace_channel.h"
 #include "support/trace_logger.h"
 
@@ -28,6 +29,7 @@ extern "C" int DashportProcessAttach() {
 extern "C" void DashportProcessDetach() {
     // The window procedures go with the library.
     UnregisterWindowClasses();
+    skin::UnregisterSkinClasses();
     UnloadResourceModule();
 }
 

@@ -13,15 +13,11 @@
 #include "platform/user/window_class.h"
 #include "resources/resource_ids.h"
 #include "support/format_string.h"
+#include "support/module_lock.h"
 
 namespace user = platform::user;
 
 namespace {
-
-std::mutex& moduleLock() {
-    static std::mutex lock;
-    return lock;
-}
 
 struct ClassNames {
     std::string main, client, splash;
@@ -70,14 +66,14 @@ void unregisterOne(const std::string& name) {
 }  // namespace
 
 bool RegisterWindowClasses() {
-    std::lock_guard guard(moduleLock());
+    std::lock_guard guard(ModuleLock());
     return registerOne(names().main, MainWindow::WindowProc, 0, true) &&
            registerOne(names().client, ViewFrame::WindowProc, kClientClassStyle, false) &&
            registerOne(names().splash, SplashWorker::WindowProc, kClientClassStyle, false);
 }
 
 void UnregisterWindowClasses() {
-    std::lock_guard guard(moduleLock());
+    std::lock_guard guard(ModuleLock());
     for (const std::string* name : {&names().main, &names().client, &names().splash})
         unregisterOne(*name);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "host/kernel.h"
 #include "host/transcript.h"
@@ -12,6 +13,7 @@
 #include "host/window_reading.h"
 #include "platform/strings/bstr.h"
 #include "platform/strings/text.h"
+#include "platform/user/controls/dialog.h"
 
 namespace {
 
@@ -217,6 +219,17 @@ const std::map<std::string, Command>& commands() {
              std::string error;
              printDescription(DescribeMenuBar(MainWindowOf(k), lines, error), lines, error);
          }}},
+        {"windows", {0, 0, true, [](Kernel& k, const Args&) {
+             std::vector<std::string> lines;
+             std::string error;
+             printDescription(DescribeWindows(MainWindowOf(k), lines, error), lines, error);
+         }}},
+        {"answer", {1, 1, true, [](Kernel&, const Args& a) {
+             std::string error;
+             const HRESULT hr = AnswerDialog(CurrentDialog(), a[0], error);
+             if (FAILED(hr)) transcript().Line("kernel: " + error);
+             printResult(hr);
+         }}},
         {"key", {1, 1, true, [](Kernel&, const Args& a) { printResult(PressKey(keyChord(a[0]))); }}},
         {"click", {2, 2, true, [](Kernel& k, const Args& a) {
              printResult(ClickMainWindow(k, point(a)));
@@ -227,9 +240,11 @@ const std::map<std::string, Command>& commands() {
         {"activate-app", {1, 1, true, [](Kernel& k, const Args& a) {
              printResult(ActivateApplication(k, onOff(a[0])));
          }}},
-        {"screenshot", {1, 1, true, [](Kernel& k, const Args& a) {
+        {"screenshot", {1, 2, true, [](Kernel& k, const Args& a) {
              std::string written, error;
-             HRESULT hr = WriteScreenshot(k, a[0], written, error);
+             if (a.size() == 2 && a[1] != "desktop") throw ScriptError{"not desktop: " + a[1]};
+             HRESULT hr = a.size() == 2 ? WriteDesktopScreenshot(a[0], written, error)
+                                        : WriteScreenshot(k, a[0], written, error);
              if (FAILED(hr)) transcript().Line("kernel: " + error);
              if (SUCCEEDED(hr)) k.SetLastScreenshot(written);
              printResult(hr);
@@ -286,14 +301,36 @@ static std::string EchoedLine(const std::string& line, const std::vector<std::st
     return line;
 }
 
-int RunScript(Kernel& kernel, std::istream& script, const std::string& scriptName) {
+namespace {
+
+// The script being run: dialogs that open while a line runs read the lines after it.
+struct RunningScript {
+    Kernel& kernel;
+    std::istream& in;
+    const std::string& name;
+    int number = 0;
+    bool ended = false;
+    int status = 0;
+    std::vector<HWND> dialogs;  // open modal dialogs, innermost last
+};
+RunningScript* running = nullptr;
+
+// Runs lines until the script ends or `stop` says so after a line.
+void RunLines(RunningScript& script, const std::function<bool()>& stop) {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    while (!script.ended && !stop()) {
+        if (!std::getline(script.in, line)) {
+            script.ended = true;
+            return;
+        }
+        ++script.number;
         std::vector<std::string> words;
         std::string error;
         auto fail = [&](const std::string& reason) {
-            std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), number, reason.c_str());
-            return 2;
+            std::fprintf(stderr, "%s:%d: %s\n", script.name.c_str(), script.number,
+                         reason.c_str());
+            script.status = 2;
+            script.ended = true;
         };
         if (!SplitWords(line, words, error)) return fail(error);
         if (words.empty()) continue;
@@ -305,19 +342,49 @@ int RunScript(Kernel& kernel, std::istream& script, const std::string& scriptNam
             return fail("wrong number of arguments for " + words[0]);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         transcript().Line("> " + EchoedLine(line, words));
-        if (command.needsComponent && !kernel.Dashport()) {
+        if (command.needsComponent && !script.kernel.Dashport()) {
             transcript().Line("kernel: the component is released");
             continue;
         }
         try {
-            command.run(kernel, args);
+            command.run(script.kernel, args);
         } catch (const ScriptError& e) {
             return fail(e.reason);
         }
-        if (kernel.EndRequested()) {
+        if (script.kernel.EndRequested()) {
             transcript().Line("kernel: end");
-            break;
+            script.ended = true;
         }
     }
-    return 0;
+}
+
+// A modal dialog opened: the transcript shows it, and the next lines run while it is open.
+void DialogOpened(HWND dialog) {
+    if (!running || running->ended) return;
+    const DialogReading reading = ReadDialog(dialog);
+    transcript().Line("dialog: " + platform::quoteC(reading.title) + " " +
+                      platform::quoteC(reading.message) + " " +
+                      platform::quoteC(reading.captions));
+    running->dialogs.push_back(dialog);
+    RunLines(*running, [dialog] { return platform::user::dialogEnded(dialog); });
+    running->dialogs.pop_back();
+    if (!platform::user::dialogEnded(dialog) && running->status == 0)
+        transcript().Line("kernel: the script ends with the dialog " +
+                          platform::quoteC(reading.title) + " open");
+}
+
+}  // namespace
+
+HWND CurrentDialog() {
+    return running && !running->dialogs.empty() ? running->dialogs.back() : nullptr;
+}
+
+int RunScript(Kernel& kernel, std::istream& script, const std::string& scriptName) {
+    RunningScript state{kernel, script, scriptName, 0, false, 0, {}};
+    RunningScript* outer = std::exchange(running, &state);
+    auto previousHook = platform::user::setDialogOpenedHook(DialogOpened);
+    RunLines(state, [] { return false; });
+    platform::user::setDialogOpenedHook(previousHook);
+    running = outer;
+    return state.status;
 }

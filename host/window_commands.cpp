@@ -7,8 +7,10 @@
 
 #include "host/kernel.h"
 #include "host/page_call.h"
+#include "host/window_reading.h"
 #include "platform/display/headless.h"
 #include "platform/system/roots.h"
+#include "platform/user/desktop.h"
 #include "platform/user/event_loop.h"
 #include "platform/user/focus.h"
 #include "platform/user/input.h"
@@ -16,7 +18,9 @@
 #include "platform/user/message_text.h"
 #include "platform/user/messages.h"
 #include "platform/user/messaging.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
+#include "platform/user/window_pos.h"
 
 namespace headless = platform::display::headless;
 namespace user = platform::user;
@@ -164,6 +168,68 @@ HRESULT ActivateApplication(Kernel& kernel, bool active) {
     HWND main = MainWindowOf(kernel);
     if (main == nullptr || !user::setForegroundWindow(main)) return E_FAIL;
     settle();
+    return S_OK;
+}
+
+HRESULT AnswerDialog(HWND dialog, const std::string& caption, std::string& error) {
+    if (!dialog) {
+        error = "no dialog is open";
+        return E_FAIL;
+    }
+    HWND button = DialogButton(dialog, caption);
+    if (!button) {
+        error = "the dialog has no button " + platform::quoteC(caption);
+        return E_FAIL;
+    }
+    RECT client{};
+    user::getClientRect(button, &client);
+    headless::click(button, {client.right / 2, client.bottom / 2});
+    settle();
+    return S_OK;
+}
+
+namespace {
+
+// A relative path lies in the user root.
+std::filesystem::path screenshotPath(const std::string& path) {
+    std::filesystem::path file(path);
+    if (file.is_relative()) {
+        std::error_code ignored;  // a root that cannot be made shows in the write's error
+        std::filesystem::create_directories(platform::userRoot(), ignored);
+        file = platform::userRoot() / file;
+    }
+    return file;
+}
+
+}  // namespace
+
+HRESULT WriteDesktopScreenshot(const std::string& path, std::string& written, std::string& error) {
+    settle();
+    const RECT desktop = user::desktopRect();
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, desktop.right - desktop.left, desktop.bottom - desktop.top);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, 0.23, 0.43, 0.65);  // the desktop's plain background
+    cairo_paint(cairo);
+    // From the bottom of the z-order up, so that the top window lies over the others.
+    for (HWND top = user::getWindow(user::getWindow(user::desktopWindow(), GW_CHILD), GW_HWNDLAST);
+         top; top = user::getWindow(top, GW_HWNDPREV)) {
+        cairo_surface_t* raster = user::windowRaster(top);
+        if (!raster || !user::isWindowVisible(top)) continue;
+        RECT rect{};
+        user::getWindowRect(top, &rect);
+        cairo_set_source_surface(cairo, raster, rect.left - desktop.left, rect.top - desktop.top);
+        cairo_paint(cairo);
+    }
+    cairo_destroy(cairo);
+    const std::filesystem::path file = screenshotPath(path);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write " + file.string() + ": " + cairo_status_to_string(status);
+        return E_FAIL;
+    }
+    written = file.string();
     return S_OK;
 }
 

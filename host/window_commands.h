@@ -41,7 +41,14 @@ HRESULT MoveOverMainWindow(Kernel& kernel, POINT client);
 // The application gains the foreground (its main window comes to the front) or loses it.
 HRESULT ActivateApplication(Kernel& kernel, bool active);
 
+// Presses the push button `caption` of the open dialog as a user would: a click in its middle.
+// E_FAIL with a reason when no dialog is open or it has no such button.
+HRESULT AnswerDialog(HWND dialog, const std::string& caption, std::string& error);
+
 // A PNG of the main window as it is painted now; a relative `path` lies in the user root.
 // On success `written` is the file's full path; on failure `error` says why.
 HRESULT WriteScreenshot(Kernel& kernel, const std::string& path, std::string& written,
                         std::string& error);
+// The same of the whole desktop as the screen would show it: every shown top-level window in
+// z-order over a plain background.
+HRESULT WriteDesktopScreenshot(const std::string& path, std::string& written, std::string& error);

@@ -11,8 +11,10 @@
 #include "platform/gdi/shapes.h"
 #include "platform/user/controls/menu.h"
 #include "platform/user/controls/status_bar.h"
+#include "platform/user/desktop.h"
 #include "platform/user/messaging.h"
 #include "platform/user/window.h"
+#include "platform/user/window_pos.h"
 
 namespace gdi = platform::gdi;
 namespace user = platform::user;
@@ -113,7 +115,94 @@ void describeMenu(HWND owner, HMENU menu, int depth, std::vector<std::string>& l
     }
 }
 
+// Deeper than any window tree goes.
+constexpr int kMaxWindowDepth = 32;
+
+std::string windowLine(HWND hwnd, HWND main) {
+    RECT rect{};
+    user::getWindowRect(hwnd, &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    user::mapWindowPoints(nullptr, main, corners, 2);
+    char place[96];
+    std::snprintf(place, sizeof place, " rect=%d,%d,%d,%d", static_cast<int>(corners[0].x),
+                  static_cast<int>(corners[0].y), static_cast<int>(corners[1].x),
+                  static_cast<int>(corners[1].y));
+    const auto style = static_cast<DWORD>(user::getWindowLong(hwnd, GWL_STYLE));
+    const bool child = (style & WS_CHILD) != 0;
+    return user::className(hwnd) + " id=" + std::to_string(child ? user::getDlgCtrlID(hwnd) : 0) +
+           place + ((style & WS_VISIBLE) ? " visible" : " hidden") +
+           (user::isWindowEnabled(hwnd) ? " enabled" : " disabled") +
+           " text=" + platform::quoteC(user::windowText(hwnd));
+}
+
+void describeTree(HWND hwnd, HWND main, int depth, std::vector<std::string>& lines) {
+    lines.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') + windowLine(hwnd, main));
+    if (depth + 1 >= kMaxWindowDepth) return;
+    for (HWND child = user::getWindow(hwnd, GW_CHILD); child;
+         child = user::getWindow(child, GW_HWNDNEXT))
+        describeTree(child, main, depth + 1, lines);
+}
+
 }  // namespace
+
+bool DescribeWindows(HWND main, std::vector<std::string>& lines, std::string& error) {
+    if (main == nullptr || !user::isWindow(main)) {
+        error = "there is no main window";
+        return false;
+    }
+    describeTree(main, main, 0, lines);
+    const DWORD thread = user::currentThreadId();
+    for (HWND top = user::getWindow(user::desktopWindow(), GW_CHILD); top;
+         top = user::getWindow(top, GW_HWNDNEXT)) {
+        if (top == main || user::windowThreadId(top) != thread || !user::isWindowVisible(top))
+            continue;
+        describeTree(top, main, 0, lines);
+    }
+    return true;
+}
+
+namespace {
+
+// The message dialog's text carries this identifier; the header window is the dialog frame's.
+constexpr int kMessageTextId = 1002;
+constexpr int kDialogHeaderId = 65197;
+
+std::string captionOf(HWND button) {
+    const std::string text = user::windowText(button);
+    return text.substr(0, text.find('#'));
+}
+
+bool isPushButton(HWND child) {
+    return user::className(child) == "Button" && (user::sendMessage(child, WM_GETDLGCODE, 0, 0) &
+                                                  (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+}  // namespace
+
+DialogReading ReadDialog(HWND dialog) {
+    DialogReading reading;
+    reading.title = user::windowText(dialog);
+    std::string header;
+    for (HWND child = user::getWindow(dialog, GW_CHILD); child;
+         child = user::getWindow(child, GW_HWNDNEXT)) {
+        const int id = user::getDlgCtrlID(child);
+        if (id == kMessageTextId) reading.message = user::windowText(child);
+        if (id == kDialogHeaderId) header = user::windowText(child);
+        if (!isPushButton(child)) continue;
+        if (!reading.captions.empty()) reading.captions += "|";
+        reading.captions += captionOf(child);
+    }
+    if (reading.message.empty()) reading.message = header;
+    return reading;
+}
+
+HWND DialogButton(HWND dialog, const std::string& caption) {
+    if (!dialog || !user::isWindow(dialog)) return nullptr;
+    for (HWND child = user::getWindow(dialog, GW_CHILD); child;
+         child = user::getWindow(child, GW_HWNDNEXT))
+        if (isPushButton(child) && captionOf(child) == caption) return child;
+    return nullptr;
+}
 
 bool DescribeStatusBar(HWND main, std::vector<std::string>& lines, std::string& error) {
     HWND bar = main ? user::getDlgItem(main, kStatusBarId) : nullptr;

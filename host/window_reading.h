@@ -22,3 +22,22 @@ bool DescribeStatusBar(HWND main, std::vector<std::string>& lines, std::string& 
 // its entries follow; a separator reads `separator`. Identifiers are hexadecimal. False with a
 // reason when `main` has no menu bar.
 bool DescribeMenuBar(HWND main, std::vector<std::string>& lines, std::string& error);
+
+// The window tree: first the main window with its descendants, then every other shown
+// top-level window of the calling thread (dialogs, drop-downs, pop-ups) with theirs, each
+// depth-first in z-order, two blanks of indent per level:
+// `CLASS id=ID rect=L,T,R,B visible|hidden enabled|disabled text="TEXT"`, the rectangle in the
+// main window's client coordinates (those of `click` and `move`), the text C-escaped. False with
+// a reason when there is no main window.
+bool DescribeWindows(HWND main, std::vector<std::string>& lines, std::string& error);
+
+// What a dialog shows: its caption, its message (the message dialog's text, else the header's
+// title) and its push buttons' captions (the text before any "#"), joined by "|".
+struct DialogReading {
+    std::string title;
+    std::string message;
+    std::string captions;
+};
+DialogReading ReadDialog(HWND dialog);
+// The dialog's push button whose caption is `caption`; 0 when none.
+HWND DialogButton(HWND dialog, const std::string& caption);

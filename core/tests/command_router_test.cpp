@@ -90,10 +90,10 @@ TEST_F(CommandRouterTest, AMissingMessengerIsToldAndNotStarted) {
     AddCommand("Messenger", "Messenger", "");
     Click("Messenger");
     EXPECT_TRUE(EventsStartingWith("start").empty());
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].caption, "Tamsuite");
-    EXPECT_NE(boxes_[0].text.find("Messenger"), std::string::npos);
-    EXPECT_EQ(boxes_[0].buttonTexts, std::vector<std::string>{"Schließen"});
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].caption, "Tamsuite");
+    EXPECT_NE(Dialogs()[0].text.find("Messenger"), std::string::npos);
+    EXPECT_EQ(Dialogs()[0].buttonTexts, std::vector<std::string>{"Schließen"});
 
     kernel_.settings.sections = {{"Messenger/Exec", platform::Variant("messenger")},
                                  {"Messenger/AppUser", platform::Variant("bob")}};
@@ -160,13 +160,13 @@ TEST_F(CommandRouterTest, TheInternetMenuEntryAndThePagesCommandRunTheSameRules)
 TEST_F(CommandRouterTest, HelpWithoutInstalledPagesAsksBeforeGoingOnline) {
     CreateReady();
     AddCommand("OfflineHelp", "Browser", "http://help.example/");
-    boxAnswer_ = IDNO;
+    dialogs_.SetAnswer(1);  // "Nein"
     Command(ID_HELP_SHOW);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].caption, "Tamsuite");
-    EXPECT_EQ(boxes_[0].buttonTexts, (std::vector<std::string>{"Ja", "Nein"}));
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].caption, "Tamsuite");
+    EXPECT_EQ(Dialogs()[0].buttonTexts, (std::vector<std::string>{"Ja", "Nein"}));
     EXPECT_TRUE(EventsStartingWith("start").empty());
-    boxAnswer_ = IDYES;
+    dialogs_.SetAnswer(0);  // "Ja"
     Command(ID_HELP_SHOW);
     EXPECT_EQ(EventsStartingWith("start"),
               std::vector<std::string>{"start Browser http://help.example/"});
@@ -175,7 +175,7 @@ TEST_F(CommandRouterTest, HelpWithoutInstalledPagesAsksBeforeGoingOnline) {
     window_->OnOnlineState(EGUI_ONLINE);
     fake::events().clear();
     Command(ID_HELP_SHOW);
-    EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(Dialogs().size(), 2u);
     EXPECT_EQ(EventsStartingWith("start"),
               std::vector<std::string>{"start Browser http://help.example/"});
 }
@@ -185,7 +185,7 @@ TEST_F(CommandRouterTest, InstalledHelpOpensInANewBrowserWindow) {
                      "%AppInst%hilfe\\index.htm");
     CreateReady();
     Command(ID_HELP_SHOW);
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Dialogs().empty());
     auto done = platform::browser::navigations(platform::browser::findBrowser(hwnd()));
     ASSERT_FALSE(done.empty());
     EXPECT_EQ(done.back().url,

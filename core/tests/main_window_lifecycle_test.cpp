@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, CreationBuildsTheWindowOffScreen) {
     ASSERT_NE(initial, title);
     EXPECT_EQ(user::windowText(hwnd()), title);
     EXPECT_NE(user::getMenu(hwnd()), nullptr);
-    // The window's own lock and the layout page's callback object.
-    EXPECT_EQ(module_.count(), 2);
+    // The window's own lock and the callback objects of the layout page and the key visual.
+    EXPECT_EQ(module_.count(), 3);
     auto mainClass = user::classInfo(MainWindowClass());
     ASSERT_TRUE(mainClass);
     EXPECT_EQ(mainClass->style, 0u);
@@ -139,7 +139,8 @@ TEST_F(MainWindowTest, TheLayoutShowsTheWindowAndTellsTheKernel) {
     EXPECT_EQ(user::getWindow(hwnd(), GW_HWNDPREV), nullptr);  // on top
     EXPECT_EQ(static_cast<DWORD>(user::getWindowLong(hwnd(), GWL_EXSTYLE)) & WS_EX_TOPMOST, 0u);
 
-    // The view frame takes its band, the status bar the bottom, the window fits around both.
+    // The view frame stacks its bars with the key visual in the band, the status bar takes the
+    // bottom, the window fits around both.
     HWND status = user::getDlgItem(hwnd(), StatusBar::kControlId);
     HWND frame = user::getWindow(hwnd(), GW_CHILD);
     if (frame == status) frame = user::getWindow(status, GW_HWNDNEXT);
@@ -147,8 +148,13 @@ TEST_F(MainWindowTest, TheLayoutShowsTheWindowAndTellsTheKernel) {
     user::getClientRect(frame, &frameRect);
     user::getWindowRect(status, &statusRect);
     user::getClientRect(hwnd(), &client);
-    EXPECT_EQ(frameRect, ViewFrame::kDefaultBand);
-    EXPECT_EQ(client.bottom, 294 + statusRect.bottom - statusRect.top);
+    ViewFrame& view = window_->Frame();
+    const int stacked = view.Header().Height() + view.ButtonBar().Height() +
+                        view.KeyVisual().Height() + view.ConnectBar().Height();
+    EXPECT_EQ(view.KeyVisual().Height(), 294);  // the skin's key visual fills the band
+    EXPECT_EQ(frameRect, (RECT{0, 0, 636, stacked}));
+    EXPECT_EQ(client.right, 636);
+    EXPECT_EQ(client.bottom, stacked + statusRect.bottom - statusRect.top);
     // The bar's minimum height 20 between its 2-pixel borders; its seven parts end at
     // W - 400, W - 320, W - 180, W - 120, W - 77, W - 20 and W.
     EXPECT_EQ(statusRect.bottom - statusRect.top, 20 + 4);

@@ -1,6 +1,7 @@
 // The menus that depend on the user and the connection, and the choice of an access profile.
 
 #include "core/access_profile.h"
+#include "core/tests/dialog_answers.h"
 #include "core/tests/connection_fixture.h"
 #include "platform/user/controls/message_box.h"
 
@@ -170,22 +171,17 @@ TEST_F(MenuBuilderTest, GoingOnlineGreysConnectAndOpeningThePopupKeepsIt) {
 }
 
 TEST_F(MenuBuilderTest, AnAutomaticDialerErrorShowsTheMessage) {
-    std::vector<user::MessageBoxRequest> shown;
-    auto previous = user::setMessageBoxHook([&](const user::MessageBoxRequest& request) {
-        shown.push_back(request);
-        return std::optional<int>(IDOK);
-    });
+    testing_main_window::DialogAnswers answers(0);
     CreateReady();
     window_->Menus().ApplyAutoDialerState(kAutoDialerFailed);
     window_->Menus().ApplyAutoDialerState(kAutoDialerUnavailable);
-    user::setMessageBoxHook(previous);
+    const auto& shown = answers.Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].owner, hwnd());
     // Title 40013 (its caption field), message 40012, buttons 40017.
     EXPECT_EQ(shown[0].caption, "Automatische Einwahl");
     EXPECT_EQ(shown[0].text.rfind("Die automatische Einwahl hat einen Fehler gemeldet.", 0), 0u);
     EXPECT_EQ(shown[0].buttonTexts, std::vector<std::string>{"OK"});
-    EXPECT_EQ(shown[0].type & MB_TYPEMASK, MB_OK);
 }
 
 TEST_F(MenuBuilderTest, SelectingAProfileChecksTheEntryWithExactlyItsName) {

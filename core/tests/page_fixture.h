@@ -1,11 +1,12 @@
 #pragma once
 // The main window with its layout page's callback object, as the page gets it through its
-// browser control, and message boxes answered and recorded.
+// browser control, and message dialogs answered and recorded.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/tests/dialog_answers.h"
 #include "core/tests/main_window_fixture.h"
 #include "platform/browser/browser.h"
 #include "platform/registry/registry.h"
@@ -15,18 +16,6 @@ namespace testing_main_window {
 
 class PageTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        previousHook_ = platform::user::setMessageBoxHook(
-            [this](const platform::user::MessageBoxRequest& request) -> std::optional<int> {
-                boxes_.push_back(request);
-                return boxAnswer_;
-            });
-    }
-    void TearDown() override {
-        platform::user::setMessageBoxHook(previousHook_);
-        MainWindowTest::TearDown();
-    }
 
     // The page's external object after the window is created.
     platform::ComPtr<IScriptCallback> Page() {
@@ -65,11 +54,11 @@ protected:
         ASSERT_EQ(reg::setValue(opened, name, reg::Value::string(text)), reg::Status::Ok);
     }
 
-    std::vector<platform::user::MessageBoxRequest> boxes_;
-    int boxAnswer_ = IDOK;
+    // The message dialogs shown so far.
+    const std::vector<ShownDialog>& Dialogs() const { return dialogs_.Shown(); }
 
-private:
-    platform::user::MessageBoxHook previousHook_;
+    // The button that answers the next dialogs (0 for the first).
+    DialogAnswers dialogs_{0};
 };
 
 }  // namespace testing_main_window

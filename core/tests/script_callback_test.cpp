@@ -104,12 +104,14 @@ TEST_F(ScriptCallbackTest, DeclarationsReachTheViewFrameAndTheCommandTable) {
     EXPECT_EQ(page->AddView(name.get(), 10, 20, 30, 40, address.get()), S_OK);
     EXPECT_EQ(page->AddTab(caption.get(), 1), S_OK);
 
-    const BarDeclarations& bars = window_->Frame().Bars();
-    ASSERT_EQ(bars.buttons.size(), 1u);
-    EXPECT_EQ(bars.buttons[0].caption, "Programme");
-    EXPECT_EQ(bars.buttons[0].menu, "Internet|E-Mail");
-    EXPECT_EQ(bars.connectMenu, "Internet|E-Mail");
-    EXPECT_EQ(bars.partner.caption, "PARTNER");
+    ViewFrame& frameOf = window_->Frame();
+    ASSERT_EQ(frameOf.ButtonBar().ButtonCount(), 1u);
+    EXPECT_EQ(platform::user::windowText(frameOf.ButtonBar().Button(0)), "Programme");
+    ASSERT_TRUE(frameOf.ConnectBar().ConnectButton());
+    EXPECT_EQ(frameOf.ConnectBar().ConnectButton()->DropDownEntries(), "Internet|E-Mail");
+    EXPECT_TRUE(frameOf.ConnectBar().ConnectButton()->DropDownUpwards());
+    EXPECT_EQ(platform::user::windowText(frameOf.ConnectBar().Button(skin::ConnectBar::kPartner)),
+              "PARTNER");
     const PageSection* slot = window_->Frame().Pages().FindSection(7);
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->section, "news");

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/user/system_colors.h"
+#include "skin/palette.h"
 #include "tests/onscreen/x_screen.h"
 #include "tests/onscreen/xvfb_server.h"
 
@@ -115,11 +116,12 @@ private:
     std::string out_;
 };
 
-// 0xRRGGBB of a system colour, as the screen shows it.
-uint32_t screenColour(int index) {
-    const COLORREF colour = platform::user::sysColor(index);
+// 0xRRGGBB of a colour, as the screen shows it.
+uint32_t screenRgb(COLORREF colour) {
     return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
+
+uint32_t screenColour(int index) { return screenRgb(platform::user::sysColor(index)); }
 
 bool within(const ScreenRect& outer, const ScreenRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y &&
@@ -207,12 +209,12 @@ protected:
         return secondWindow();
     }
 
-    // The menu pop-up shows its picture: menu colour with menu text on it.
+    // The skinned menu pop-up shows its picture: black text on white.
     static bool showsMenu(const ScreenShot& shot, const ScreenRect& popup) {
         const ScreenRect inside = inset(popup, 3);
         const int area = inside.width * inside.height;
-        return shot.count(inside, screenColour(COLOR_MENU)) > area / 2 &&
-               shot.count(inside, screenColour(COLOR_MENUTEXT)) > 100;
+        return shot.count(inside, screenRgb(skin::kWhite)) > area / 2 &&
+               shot.count(inside, screenRgb(skin::kBlack)) > 100;
     }
 
     XvfbServer server_;
@@ -227,18 +229,18 @@ TEST_F(KernelWindowsOnScreen, AMenuShowsItsItemsAndTheKeyboardPicksOne) {
     EXPECT_TRUE(within({0, 0, 1024, 768}, popup));
     ScreenShot shot = shotWhen([&](const ScreenShot& s) { return showsMenu(s, popup); }, "menu");
     EXPECT_TRUE(showsMenu(shot, popup))
-        << "menu colour: " << shot.count(inset(popup, 3), screenColour(COLOR_MENU))
-        << ", text: " << shot.count(inset(popup, 3), screenColour(COLOR_MENUTEXT));
+        << "menu colour: " << shot.count(inset(popup, 3), screenRgb(skin::kWhite))
+        << ", text: " << shot.count(inset(popup, 3), screenRgb(skin::kBlack));
 
-    // Down selects "Verbinden": its bar in the highlight colour appears on the screen.
+    // Down selects "Verbinden": its bar in the skin's highlight colour appears on the screen.
     screen_.pressKey(XK_Down);
     const ScreenRect firstItem{popup.x + 3, popup.y + 3, popup.width - 6, 17};
     shot = shotWhen(
         [&](const ScreenShot& s) {
-            return s.count(firstItem, screenColour(COLOR_HIGHLIGHT)) > firstItem.width * 8;
+            return s.count(firstItem, screenRgb(skin::kHighlight)) > firstItem.width * 8;
         },
         "menu-selected");
-    EXPECT_GT(shot.count(firstItem, screenColour(COLOR_HIGHLIGHT)), firstItem.width * 8);
+    EXPECT_GT(shot.count(firstItem, screenRgb(skin::kHighlight)), firstItem.width * 8);
     EXPECT_TRUE(showsMenu(shot, {popup.x, popup.y + 20, popup.width, popup.height - 20}));
 
     // Enter picks it: the kernel is asked to connect and the pop-up goes.
@@ -260,30 +262,36 @@ TEST_F(KernelWindowsOnScreen, AClickOnAMenuItemPicksIt) {
 }
 
 TEST_F(KernelWindowsOnScreen, TheHelpQuestionShowsAndEnterAnswersIt) {
+    const ScreenShot before = screen_.shot();
     // Offline, with no help installed, F1 asks whether to connect for the help.
     screen_.pressKey(XK_F1);
     const ScreenRect box = secondWindow();
-    ASSERT_GT(box.width, 0) << "no message box opened";
-    // Its caption bar, then its face with the question's text in the window text colour.
+    ASSERT_GT(box.width, 0) << "no message dialog opened";
+    // Its caption bar, then its dressed face: the white page with the question in black and the
+    // button area below.
     const ScreenRect caption{box.x + 4, box.y + 4, box.width - 8, 16};
     const ScreenRect face{box.x + 4, box.y + 24, box.width - 8, box.height - 28};
     auto showsBox = [&](const ScreenShot& s) {
         return s.count(caption, screenColour(COLOR_ACTIVECAPTION)) > caption.width * 8 &&
-               s.count(face, screenColour(COLOR_BTNFACE)) > face.width * face.height / 2 &&
-               s.count(face, screenColour(COLOR_WINDOWTEXT)) > 200;
+               s.count(face, screenRgb(skin::kWhite)) > face.width * face.height / 5 &&
+               s.count(face, screenRgb(skin::kButtonArea)) > face.width * face.height / 10 &&
+               s.count(face, screenRgb(skin::kBlack)) > 200;
     };
     ScreenShot shot = shotWhen(showsBox, "message-box");
-    EXPECT_TRUE(showsBox(shot)) << "face colour: " << shot.count(face, screenColour(COLOR_BTNFACE))
-                                << ", text: " << shot.count(face, screenColour(COLOR_WINDOWTEXT));
+    EXPECT_TRUE(showsBox(shot)) << "page: " << shot.count(face, screenRgb(skin::kWhite))
+                                << ", button area: "
+                                << shot.count(face, screenRgb(skin::kButtonArea))
+                                << ", text: " << shot.count(face, screenRgb(skin::kBlack));
 
-    // Enter answers with the default button: the box goes and the start window shows again
+    // Enter answers with the default button: the dialog goes and the start window shows again
     // where it was; the start window takes input again (its menu opens).
     screen_.pressKey(XK_Return);
     EXPECT_TRUE(eventually([this] { return screen_.shownWindows().size() == 1; }));
     const int centreX = box.x + box.width / 2, centreY = box.y + box.height / 2;
-    shot = shotWhen([&](const ScreenShot& s) { return s.at(centreX, centreY) == 0xFFFFFF; },
-                    "message-box-answered");
-    EXPECT_EQ(shot.at(centreX, centreY), screenColour(COLOR_WINDOW));
+    shot = shotWhen(
+        [&](const ScreenShot& s) { return s.at(centreX, centreY) == before.at(centreX, centreY); },
+        "message-box-answered");
+    EXPECT_EQ(shot.at(centreX, centreY), before.at(centreX, centreY));
     const ScreenRect popup = openConnectionMenu();
     ASSERT_GT(popup.width, 0) << "no pop-up opened after the answer";
     EXPECT_TRUE(showsMenu(

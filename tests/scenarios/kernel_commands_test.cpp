@@ -171,8 +171,8 @@ status
     }
 }
 
-// Each setup as the component then shows it: the menu is built when the window is made, the
-// online state is taken once the layout page has loaded.
+// Each setup as the component then shows it: the menu is built when the window is made (every
+// entry drawn by the skin), the online state is taken once the layout page has loaded.
 TEST_F(KernelCommands, SetupReachesTheComponent) {
     struct Case {
         const char* setup;
@@ -181,18 +181,18 @@ TEST_F(KernelCommands, SetupReachesTheComponent) {
         const char* line;
     } cases[] = {
         {"users 'Anna|Ben'\n", "", "menu", "\n  0x4E22 \"Ben\" enabled owner-drawn\n"},
-        {"users ''\n", "", "menu", "\npopup \"&Benutzer\" greyed\n"},
+        {"users ''\n", "", "menu", "\npopup \"&Benutzer\" greyed owner-drawn\n"},
         {"profiles 'Zuhause|Mobil'\ncurrent-profile Mobil\n", "", "menu",
          "\n    0x4E85 \"Mobil\" enabled checked owner-drawn\n"},
-        {"profiles Zuhause\n", "", "menu", "\n  popup \"Zugangs&profil\" greyed\n"},
+        {"profiles Zuhause\n", "", "menu", "\n  popup \"Zugangs&profil\" greyed owner-drawn\n"},
         {"autodialer-state 0x40307\n", "", "menu",
-         "\n  0x900E \"Automatische Einwahl &unterbrechen\" greyed\n"},
+         "\n  0x900E \"Automatische Einwahl &unterbrechen\" greyed owner-drawn\n"},
         {"autodialer-state 40304\n", "", "menu",
-         "\n  0x900E \"Automatische Einwahl &unterbrechen\" enabled\n"},
+         "\n  0x900E \"Automatische Einwahl &unterbrechen\" enabled owner-drawn\n"},
         {"query-state 1\ndevices 'Modem|ISDN'\n", "online OFFLINE\n", "menu",
-         "\n  0x801D \"Zugangs&gerät wählen...\" enabled\n"},
+         "\n  0x801D \"Zugangs&gerät wählen...\" enabled owner-drawn\n"},
         {"query-state 0\ndevices 'Modem|ISDN'\n", "online OFFLINE\n", "menu",
-         "\n  0x801D \"Zugangs&gerät wählen...\" greyed\n"},
+         "\n  0x801D \"Zugangs&gerät wählen...\" greyed owner-drawn\n"},
         {"current-profile Mobil\n", "online ONLINE\n", "status",
          "\nfield 2 aprof: \"\" +0 tip: \"Mobil\"\n"},
     };

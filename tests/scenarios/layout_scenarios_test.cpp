@@ -239,6 +239,8 @@ TEST_F(LayoutScenario, TheMessengerGetsTheUsersCredentials) {
         script +=
             "user-del Messenger/Exec\nuser-del Messenger/AppUser\nuser-del Messenger/AppPass\n";
         script += std::string(c.values) + "click-key Messenger\n";
+        // Without the messenger a message dialog says so, and waits for its answer.
+        if (c.started == nullptr) script += "answer Schließen\n";
     }
     KernelRun run = RunKernel(root_, script, {"--trace-reads"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -287,35 +289,35 @@ page OnClick HANGUP
 menu
 )"));
     ASSERT_EQ(run.status, 0) << run.err;
-    const char* offline = R"(popup "&Verbindung" enabled
-  0x801B "&Verbinden\tStrg+V" enabled
+    const char* offline = R"(popup "&Verbindung" enabled owner-drawn
+  0x801B "&Verbinden\tStrg+V" enabled owner-drawn
   popup "Zugangs&profil" enabled owner-drawn
     0x4E84 "Zuhause" enabled owner-drawn
     0x4E85 "Mobil" enabled checked owner-drawn
-  0x801C "&Trennen" greyed
+  0x801C "&Trennen" greyed owner-drawn
   separator
-  0x801D "Zugangs&gerät wählen..." enabled
-  0x9009 "&Modem und ISDN..." enabled
-  0x801A "Zugangsprofile &bearbeiten..." enabled
-  0x9021 "Zugangsprofile &aktualisieren" enabled
+  0x801D "Zugangs&gerät wählen..." enabled owner-drawn
+  0x9009 "&Modem und ISDN..." enabled owner-drawn
+  0x801A "Zugangsprofile &bearbeiten..." enabled owner-drawn
+  0x9021 "Zugangsprofile &aktualisieren" enabled owner-drawn
   separator
-  0x900D "Automatische &Einwahl ein/aus" enabled
-  0x900E "Automatische Einwahl &unterbrechen" enabled
+  0x900D "Automatische &Einwahl ein/aus" enabled owner-drawn
+  0x900E "Automatische Einwahl &unterbrechen" enabled owner-drawn
 )";
-    const char* online = R"(popup "&Verbindung" enabled
-  0x801B "&Verbinden\tStrg+V" greyed
+    const char* online = R"(popup "&Verbindung" enabled owner-drawn
+  0x801B "&Verbinden\tStrg+V" greyed owner-drawn
   popup "Zugangs&profil" greyed owner-drawn
     0x4E84 "Zuhause" enabled owner-drawn
     0x4E85 "Mobil" enabled checked owner-drawn
-  0x801C "&Trennen" enabled
+  0x801C "&Trennen" enabled owner-drawn
   separator
-  0x801D "Zugangs&gerät wählen..." greyed
-  0x9009 "&Modem und ISDN..." greyed
-  0x801A "Zugangsprofile &bearbeiten..." greyed
-  0x9021 "Zugangsprofile &aktualisieren" enabled
+  0x801D "Zugangs&gerät wählen..." greyed owner-drawn
+  0x9009 "&Modem und ISDN..." greyed owner-drawn
+  0x801A "Zugangsprofile &bearbeiten..." greyed owner-drawn
+  0x9021 "Zugangsprofile &aktualisieren" enabled owner-drawn
   separator
-  0x900D "Automatische &Einwahl ein/aus" greyed
-  0x900E "Automatische Einwahl &unterbrechen" greyed
+  0x900D "Automatische &Einwahl ein/aus" greyed owner-drawn
+  0x900E "Automatische Einwahl &unterbrechen" greyed owner-drawn
 )";
     EXPECT_NE(OutputOf(run.out, "advance 3000").find("SetOnlineState(EGUI_ONLINE)"),
               std::string::npos)
@@ -333,7 +335,7 @@ TEST_F(LayoutScenario, TheMenuShowsThePopUpsAsTheyOpen) {
                              Shown("menu\ncommand 0x900D\nmenu\ncommand 0x900D\nmenu\n"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(TopPopup(NthOutputOf(run.out, "menu", 1), "&Hilfe")
-                  .find("0x8022 \"&Aktuelle Informationen\" greyed\n"),
+                  .find("0x8022 \"&Aktuelle Informationen\" greyed owner-drawn\n"),
               std::string::npos)
         << run.out;
     const std::string pause = "0x900E \"Automatische Einwahl &unterbrechen\" ";
@@ -357,7 +359,7 @@ TEST_F(LayoutScenario, OneAccessProfileBuildsNoPopUp) {
     ASSERT_EQ(run.status, 0) << run.err;
     // The menu bar's own placeholder stays, greyed even offline.
     EXPECT_EQ(ProfilePopup(OutputOf(run.out, "menu")),
-              "  popup \"Zugangs&profil\" greyed\n    separator\n");
+              "  popup \"Zugangs&profil\" greyed owner-drawn\n    separator\n");
     // There is no entry 20100 to take a name from.
     EXPECT_EQ(OutputOf(run.out, "menu-select 20100"), "= 0x00000000\n");
 }
