@@ -2,14 +2,19 @@
 // The view frame: the child window that fills the main window above its status bar. It hosts
 // the main browser with the layout page, whose external object is the script callback, and
 // keeps what the page declares: the bars' buttons and menus, the content slots (page table),
-// the element collections of the loaded frames (frame table) and free views. When the layout
-// has loaded, the frame takes the size of its band and the main window is sized around it.
+// the element collections of the loaded frames (frame table) and free views (view table).
+// When the layout has loaded, the frame lays itself out in its band, with the key visual or
+// the main browser, and the main window is sized around it.
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "content/frame_table.h"
+#include "content/key_visual_view.h"
+#include "content/navigation_sound_guard.h"
 #include "content/page_table.h"
+#include "content/view_table.h"
+#include "core/layout_target.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
 #include "platform/user/types.h"
@@ -30,10 +35,12 @@ struct BarDeclarations {
     BarButton partner;  // caption holds the picture's name
 };
 
-class ViewFrame {
+class ViewFrame final : public LayoutTarget {
 public:
     // Area of the main browser before the bars are added.
     static constexpr RECT kDefaultBand{0, 0, 636, 294};
+    // The main browser's height in the band.
+    static constexpr int kMainBrowserHeight = 294 - 21;
 
     ViewFrame();
     ~ViewFrame();
@@ -43,39 +50,49 @@ public:
     // A visible child of `parent` over `rect` with the main browser on the layout page.
     // `extraHeight`: what the main window keeps below the frame (its status bar); `commands`:
     // the table that the page's commands go to; `module`: the component's object count, which
-    // the page's callback object joins. False when the window cannot be made.
+    // the page's callback objects join. False when the window cannot be made.
     bool Create(HWND parent, const RECT& rect, const std::string& layoutUrl, int extraHeight,
                 CommandTable& commands, platform::ModuleCounter& module);
     void Destroy();
     HWND Window() const { return window_; }
     HWND MainBrowser() const { return browser_; }
+    HWND KeyVisual() const { return keyVisual_.Window(); }
 
-    // The layout page's main frame has loaded.
-    void LayoutLoaded();
-    // The connection went online or offline.
-    void SetOnline(bool online) { online_ = online; }
+    // The layout page's main frame has loaded: the key visual shows.
+    void LayoutLoaded() { Layout(true); }
+    // Lays the frame out with the key visual or the main browser in the band and sizes the
+    // main window around it.
+    void Layout(bool keyVisualMode);
+    bool KeyVisualMode() const { return keyVisualMode_; }
+    // The connection went online or offline; offline, the key visual shows.
+    void SetOnline(bool online);
     bool Online() const { return online_; }
     // Lets the main browser load `url` with navigation flags.
     void Navigate(const std::string& url, uint32_t flags);
-    // A keyboard message of the window's thread before the host's loop handles it; true when
-    // the frame took it.
+    // A keyboard or mouse message of the window's thread before the host's loop handles it:
+    // offered to the page, so that its accelerators work. True when the page took it.
     bool PreTranslateMessage(MSG& msg);
 
-    // What the layout page declares through its callback.
-    void AddButton(const std::string& caption, const std::string& menu);
-    void SetConnectMenu(const std::string& menu);
-    void SetPartnerButton(const std::string& picture, const std::string& menu);
+    // LayoutTarget: what the layout page declares through its callback.
+    void AddButton(const std::string& caption, const std::string& menu) override;
+    void SetConnectMenu(const std::string& menu) override;
+    void SetPartnerButton(const std::string& picture, const std::string& menu) override;
+    void SetPage(uint32_t id, const std::string& frame, const std::string& section,
+                 const std::string& content, ESectionContentType kind) override;
+    // A free browser view at `rect` on `content`; false when it cannot be made.
+    bool AddView(const std::string& name, const RECT& rect, const std::string& content) override;
+    // A frame of the page has loaded: its element collection replaces the one kept under its
+    // name.
+    void FrameLoaded(const std::string& name,
+                     platform::ComPtr<IHTMLElementCollection> elements) override;
+
     const BarDeclarations& Bars() const { return bars_; }
     PageTable& Pages() { return pages_; }
-    // A free browser view at `rect` on `content`; false when it cannot be made. A second view
-    // of the same name is shown, but the table keeps the first.
-    bool AddView(const std::string& name, const RECT& rect, const std::string& content);
-    HWND View(const std::string& name) const;
-    // A frame of the page has loaded: its element collection (may be null) replaces the one
-    // kept under its name.
-    void FrameLoaded(const std::string& name, platform::ComPtr<IUnknown> elements);
+    const FrameTable& Frames() const { return frames_; }
+    const ViewTable& Views() const { return views_; }
+    HWND View(const std::string& name) const { return views_.View(name); }
     // The element collection of a loaded frame; null when the frame has not loaded.
-    IUnknown* FrameElements(const std::string& name) const;
+    IUnknown* FrameElements(const std::string& name) const { return frames_.Find(name); }
 
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -84,9 +101,13 @@ private:
     HWND browser_ = nullptr;
     int extraHeight_ = 0;
     bool online_ = false;
+    bool keyVisualMode_ = true;
+    bool soundGuarded_ = false;
     platform::ComPtr<ScriptCallback> callback_;
     BarDeclarations bars_;
+    FrameTable frames_;
     PageTable pages_;
-    std::map<std::string, platform::ComPtr<IUnknown>> frames_;
-    std::map<std::string, HWND> views_;
+    ViewTable views_;
+    KeyVisualView keyVisual_;
+    NavigationSoundGuard soundGuard_;
 };

@@ -4,7 +4,6 @@
 #include <limits>
 #include <new>
 
-#include "content/view_frame.h"
 #include "core/command_table.h"
 #include "core/posted_text.h"
 #include "core/window_messages.h"
@@ -40,7 +39,7 @@ platform::ComPtr<ScriptCallback> ScriptCallback::Make(platform::ModuleCounter& m
     return platform::ComPtr<ScriptCallback>::adopt(made);
 }
 
-void ScriptCallback::Attach(ViewFrame* layoutTarget, HWND mainWindow, CommandTable* commands) {
+void ScriptCallback::Attach(LayoutTarget* layoutTarget, HWND mainWindow, CommandTable* commands) {
     layoutTarget_ = layoutTarget;
     mainWindow_ = mainWindow;
     commands_ = commands;
@@ -82,7 +81,7 @@ HRESULT ScriptCallback::OnProp(BSTR) { return S_OK; }
 HRESULT ScriptCallback::OnLoad(BSTR frameName, IDispatch* elems) {
     const std::string name = bstrToUtf8(frameName);
     if (layoutTarget_) {
-        platform::ComPtr<IUnknown> collection;
+        platform::ComPtr<IHTMLElementCollection> collection;
         if (elems)
             elems->QueryInterface(platform::browser::IID_IHTMLElementCollection,
                                   collection.outVoid());
@@ -130,8 +129,8 @@ HRESULT ScriptCallback::AddPartnerButton(BSTR imgName, BSTR menu) {
 HRESULT ScriptCallback::SetPage(uint32_t id, BSTR targetFrame, BSTR targetSec, BSTR content,
                                 ESectionContentType typ) {
     if (layoutTarget_) {
-        layoutTarget_->Pages().PutSection(
-            id, {bstrToUtf8(targetFrame), bstrToUtf8(targetSec), bstrToUtf8(content), typ});
+        layoutTarget_->SetPage(id, bstrToUtf8(targetFrame), bstrToUtf8(targetSec),
+                               bstrToUtf8(content), typ);
     }
     return S_OK;
 }
@@ -140,6 +139,7 @@ HRESULT ScriptCallback::AddView(BSTR name, uint32_t x, uint32_t y, uint32_t w, u
                                 BSTR content) {
     if (!layoutTarget_) return E_FAIL;
     const RECT rect{nearEdge(x), nearEdge(y), farEdge(x, w), farEdge(y, h)};
+    // A view that cannot be made is the platform's loss, not the page's error.
     layoutTarget_->AddView(bstrToUtf8(name), rect, bstrToUtf8(content));
     return S_OK;
 }

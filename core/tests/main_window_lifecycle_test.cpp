@@ -52,8 +52,8 @@ TEST_F(MainWindowTest, CreationBuildsTheWindowOffScreen) {
     LoadText(title, IDS_APP_TITLE);
     EXPECT_EQ(user::windowText(hwnd()), title);
     EXPECT_NE(user::getMenu(hwnd()), nullptr);
-    // The window's own lock and the layout page's callback object.
-    EXPECT_EQ(module_.count(), 2);
+    // The window's own lock, the layout page's callback object and the key visual's.
+    EXPECT_EQ(module_.count(), 3);
     auto mainClass = user::classInfo(MainWindowClass());
     ASSERT_TRUE(mainClass);
     EXPECT_EQ(mainClass->style, 0u);

@@ -2,11 +2,11 @@
 
 #include <map>
 #include <mutex>
-
 #include <utility>
 
-#include "platform/user/styles.h"
+#include "platform/browser/frame_elements.h"
 #include "platform/user/messages.h"
+#include "platform/user/styles.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
 
@@ -15,13 +15,18 @@ namespace platform::browser {
 namespace {
 
 struct BrowserState {
+    int number = 0;
     ComPtr<IDispatch> external;
-    std::vector<Navigation> navigations;
+    std::shared_ptr<Backend> backend;
 };
 
 struct Browsers {
     std::mutex lock;
     std::map<HWND, BrowserState> states;
+    int made = 0;
+    std::shared_ptr<Backend> backend = std::make_shared<Backend>();
+    std::vector<ControlRecord<Navigation>> navigations;
+    std::vector<ControlRecord<SectionWrite>> sections;
 };
 
 Browsers& browsers() {
@@ -29,30 +34,80 @@ Browsers& browsers() {
     return *all;
 }
 
-LRESULT browserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
+// The control's number and backend; number 0 when `browser` is no browser control.
+std::pair<int, std::shared_ptr<Backend>> lookUp(HWND browser) {
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    auto found = all.states.find(browser);
+    if (found == all.states.end()) return {0, nullptr};
+    return {found->second.number, found->second.backend};
+}
+
+void created(HWND hwnd) {
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    all.states[hwnd] = {++all.made, {}, all.backend};
+}
+
+void destroyed(HWND hwnd) {
+    // Let go outside the lock: a release or the backend may call back.
+    ComPtr<IDispatch> released;
+    std::shared_ptr<Backend> backend;
+    {
         Browsers& all = browsers();
         std::lock_guard guard(all.lock);
-        all.states[hwnd] = {};
+        auto found = all.states.find(hwnd);
+        if (found == all.states.end()) return;
+        released = std::move(found->second.external);
+        backend = std::move(found->second.backend);
+        all.states.erase(found);
     }
-    if (message == WM_NCDESTROY) {
-        ComPtr<IDispatch> released;  // let go outside the lock: a release may call back
-        Browsers& all = browsers();
-        {
-            std::lock_guard guard(all.lock);
-            auto found = all.states.find(hwnd);
-            if (found != all.states.end()) {
-                released = std::move(found->second.external);
-                all.states.erase(found);
-            }
-        }
+    backend->detach(hwnd);
+}
+
+LRESULT browserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCREATE:
+            created(hwnd);
+            break;
+        case WM_CREATE:
+            if (auto [number, backend] = lookUp(hwnd); backend) backend->attach(hwnd);
+            break;
+        case WM_WINDOWPOSCHANGED:
+            if (auto [number, backend] = lookUp(hwnd); backend) backend->place(hwnd);
+            break;
+        case WM_NCDESTROY:
+            destroyed(hwnd);
+            break;
+        default:
+            break;
     }
     return user::defWindowProc(hwnd, message, wParam, lParam);
 }
 
 [[maybe_unused]] const bool registeredAtLoad = registerBrowserClass();
 
+template <typename Entry>
+std::vector<Entry> ofControl(const std::vector<ControlRecord<Entry>>& records, int number) {
+    std::vector<Entry> entries;
+    for (const auto& record : records)
+        if (record.control == number) entries.push_back(record.entry);
+    return entries;
+}
+
 }  // namespace
+
+void useBackend(std::shared_ptr<Backend> backend) {
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    all.backend = backend ? std::move(backend) : std::make_shared<Backend>();
+}
+
+std::shared_ptr<Backend> currentBackend() {
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    return all.backend;
+}
 
 bool registerBrowserClass() {
     static const bool registered = [] {
@@ -65,11 +120,9 @@ bool registerBrowserClass() {
     return registered;
 }
 
-bool isBrowser(HWND window) {
-    Browsers& all = browsers();
-    std::lock_guard guard(all.lock);
-    return all.states.count(window) != 0;
-}
+bool isBrowser(HWND window) { return controlNumber(window) != 0; }
+
+int controlNumber(HWND browser) { return lookUp(browser).first; }
 
 bool setExternal(HWND browser, IDispatch* external) {
     ComPtr<IDispatch> replaced;
@@ -92,19 +145,73 @@ ComPtr<IDispatch> external(HWND browser) {
 
 bool navigate(HWND browser, std::string_view url, uint32_t flags, std::string_view targetFrame) {
     if (url.empty()) return false;
-    Browsers& all = browsers();
-    std::lock_guard guard(all.lock);
-    auto found = all.states.find(browser);
-    if (found == all.states.end()) return false;
-    found->second.navigations.push_back({std::string(url), flags, std::string(targetFrame)});
+    auto [number, backend] = lookUp(browser);
+    if (!number) return false;
+    Navigation navigation{std::string(url), flags, std::string(targetFrame)};
+    {
+        Browsers& all = browsers();
+        std::lock_guard guard(all.lock);
+        all.navigations.push_back({number, navigation});
+    }
+    backend->navigate(browser, navigation);
     return true;
 }
 
 std::vector<Navigation> navigations(HWND browser) {
+    const int number = controlNumber(browser);
     Browsers& all = browsers();
     std::lock_guard guard(all.lock);
-    auto found = all.states.find(browser);
-    return found == all.states.end() ? std::vector<Navigation>() : found->second.navigations;
+    return number ? ofControl(all.navigations, number) : std::vector<Navigation>();
+}
+
+std::vector<ControlRecord<Navigation>> allNavigations() {
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    return all.navigations;
+}
+
+bool setInnerHtml(HWND browser, std::string_view frame, std::string_view element,
+                  std::string_view html) {
+    auto [number, backend] = lookUp(browser);
+    if (!number) return false;
+    SectionWrite write{std::string(frame), std::string(element), std::string(html)};
+    {
+        Browsers& all = browsers();
+        std::lock_guard guard(all.lock);
+        all.sections.push_back({number, write});
+    }
+    backend->setInnerHtml(browser, write);
+    return true;
+}
+
+std::vector<SectionWrite> sectionWrites(HWND browser) {
+    const int number = controlNumber(browser);
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    return number ? ofControl(all.sections, number) : std::vector<SectionWrite>();
+}
+
+std::vector<ControlRecord<SectionWrite>> allSectionWrites() {
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    return all.sections;
+}
+
+ComPtr<IDispatch> frameElements(HWND browser, std::string_view frame) {
+    if (!isBrowser(browser)) return {};
+    return makeFrameElements(browser, frame);
+}
+
+bool busy(HWND browser) {
+    auto [number, backend] = lookUp(browser);
+    return number && backend->busy(browser);
+}
+
+bool stop(HWND browser) {
+    auto [number, backend] = lookUp(browser);
+    if (!number) return false;
+    backend->stop(browser);
+    return true;
 }
 
 HWND findBrowser(HWND ancestor) {
