@@ -1,6 +1,7 @@
 #pragma once
 // A browser control as the view frame makes them: a child window that loads its window text
-// (an address) with `external` as its page's external object.
+// (an address) with `external` as its page's external object. Its name tells it apart in the
+// controls' records: "main", "keyvisual", or "view:" and the view's name.
 
 #include <string>
 
@@ -12,5 +13,5 @@ inline constexpr DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS
 inline constexpr DWORD kMainBrowserStyle = kViewStyle | WS_BORDER;
 
 // Null when the window cannot be made.
-HWND CreateBrowserWindow(HWND parent, const std::string& address, DWORD style, const RECT& rect,
-                         IDispatch* external);
+HWND CreateBrowserWindow(HWND parent, const std::string& name, const std::string& address,
+                         DWORD style, const RECT& rect, IDispatch* external);

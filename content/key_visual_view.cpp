@@ -18,7 +18,7 @@ bool KeyVisualView::Create(HWND parent, HWND mainWindow, platform::ModuleCounter
     callback_ = KeyvisualCallback::Make(module, mainWindow);
     if (!callback_) return false;
     const RECT rect{0, 0, 0, 0};
-    window_ = CreateBrowserWindow(parent, KeyVisualUrl(), kViewStyle & ~WS_VISIBLE, rect,
+    window_ = CreateBrowserWindow(parent, "keyvisual", KeyVisualUrl(), kViewStyle & ~WS_VISIBLE, rect,
                                   static_cast<IKeyvisualCallback*>(callback_.get()));
     return window_ != nullptr;
 }

@@ -32,7 +32,7 @@ bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutU
     if (!callback_) return true;
     RECT client{};
     user::getClientRect(window_, &client);
-    browser_ = CreateBrowserWindow(window_, layoutUrl, kMainBrowserStyle, client, callback_.get());
+    browser_ = CreateBrowserWindow(window_, "main", layoutUrl, kMainBrowserStyle, client, callback_.get());
     if (!browser_) return true;
     // After the main browser, so that the main browser stays the frame's first browser.
     keyVisual_.Create(window_, parent, module);

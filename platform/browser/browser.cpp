@@ -27,6 +27,7 @@ struct Browsers {
     std::shared_ptr<Backend> backend = std::make_shared<Backend>();
     std::vector<ControlRecord<Navigation>> navigations;
     std::vector<ControlRecord<SectionWrite>> sections;
+    std::map<int, std::string> names;
 };
 
 Browsers& browsers() {
@@ -121,6 +122,22 @@ bool registerBrowserClass() {
 }
 
 bool isBrowser(HWND window) { return controlNumber(window) != 0; }
+
+bool setControlName(HWND browser, std::string_view name) {
+    const int number = controlNumber(browser);
+    if (!number) return false;
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    all.names[number] = std::string(name);
+    return true;
+}
+
+std::string controlName(int control) {
+    Browsers& all = browsers();
+    std::lock_guard guard(all.lock);
+    auto found = all.names.find(control);
+    return found == all.names.end() ? std::string() : found->second;
+}
 
 int controlNumber(HWND browser) { return lookUp(browser).first; }
 

@@ -43,6 +43,12 @@ struct ControlRecord {
     Entry entry;
 };
 
+// The name its host gives a control, for reading records; kept after the control went.
+// False when `browser` is no browser control.
+bool setControlName(HWND browser, std::string_view name);
+// The name of control number `control`; empty when it has none.
+std::string controlName(int control);
+
 // Registers the window class once per process; true when it is registered.
 bool registerBrowserClass();
 
