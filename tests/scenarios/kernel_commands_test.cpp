@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "tests/scenarios/kernel_run.h"
 
 namespace {
@@ -150,6 +154,21 @@ views
     EXPECT_EQ(Contains(navigations, "\"file:///anders.htm\" 0x0 \"\"\n"), "yes");
     EXPECT_EQ(OutputOf(run.out, "views"),
               "= 0x00000000\nwerbung 10 20 200 100 visible \"file:///werbung.htm\"\n");
+}
+
+TEST_F(KernelCommands, ANewRootGetsTheStandardSkinAndKeepsAChangedOne) {
+    namespace fs = std::filesystem;
+    const fs::path skin = fs::path(root_) / "machine/ProgramData/Orvanto/Orvanto_Software_5/"
+                                            "Tamsuite/Oberfläche/standard";
+    ASSERT_EQ(RunKernel(root_, "show\n").status, 0);
+    for (const char* page : {"vexa50.htm", "mainview.htm", "notification.htm", "teaser.htm",
+                             "keyvisual.htm", "skin.css"})
+        EXPECT_TRUE(fs::is_regular_file(skin / page)) << page;
+    std::ofstream(skin / "keyvisual.htm") << "mein Bild";
+    ASSERT_EQ(RunKernel(root_, "show\n").status, 0);
+    std::stringstream kept;
+    kept << std::ifstream(skin / "keyvisual.htm").rdbuf();
+    EXPECT_EQ(kept.str(), "mein Bild");
 }
 
 TEST_F(KernelCommands, ClickKeySendsTheTextCommandAPageItemSends) {
