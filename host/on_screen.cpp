@@ -6,7 +6,6 @@
 
 #include "host/demo_script.h"
 #include "host/kernel.h"
-#include "host/layout_page.h"
 #include "host/script_runner.h"
 #include "host/window_commands.h"
 #include "platform/display/gtk_display.h"
@@ -50,10 +49,6 @@ bool RunOnScreen(int& status) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(shown));
         status = fail(std::string("ShowDashport failed (") + code + ")");
-        return true;
-    }
-    if (!PlayLayoutPage(MainWindowOf(kernel), error)) {
-        status = fail(error);
         return true;
     }
     platform::user::runUntilIdle();

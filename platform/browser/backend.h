@@ -4,6 +4,7 @@
 // nothing more, so a control only records: that is the backend of tests and scripted runs.
 // On the screen, the WebKitGTK backend renders each control as a web view.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct SectionWrite {
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Whether pages are really loaded and shown (not only recorded).
+    virtual bool rendersPages() const { return false; }
     // The control's window exists and has its size; it goes with `detach`.
     virtual void attach(HWND) {}
     virtual void detach(HWND) {}
@@ -31,10 +34,15 @@ public:
     virtual void setInnerHtml(HWND, const SectionWrite&) {}
     virtual bool busy(HWND) { return false; }
     virtual void stop(HWND) {}
+    // Runs `script` in the page's top frame; `done` gets whether it ran and its value as text,
+    // later or at once. A page that is not rendered runs nothing.
+    using ScriptDone = std::function<void(bool ran, const std::string& value)>;
+    virtual void runScript(HWND, const std::string&, ScriptDone done) { done(false, {}); }
 };
 
-// Controls made from now on use `backend` (null: the recording one). Controls that exist keep
-// the backend they were made with until they go, so call this before making windows.
+// Controls made from now on use `backend`; null lets the display decide: WebKitGTK while the
+// GTK display is open, else the recording one. Controls that exist keep the backend they were
+// made with until they go.
 void useBackend(std::shared_ptr<Backend> backend);
 std::shared_ptr<Backend> currentBackend();
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/browser/frame_elements.h"
+#include "platform/browser/webkit_backend.h"
+#include "platform/display/gtk_display.h"
 #include "platform/user/messages.h"
 #include "platform/user/styles.h"
 #include "platform/user/window.h"
@@ -24,7 +26,9 @@ struct Browsers {
     std::mutex lock;
     std::map<HWND, BrowserState> states;
     int made = 0;
-    std::shared_ptr<Backend> backend = std::make_shared<Backend>();
+    std::shared_ptr<Backend> chosen;  // null: by the display
+    std::shared_ptr<Backend> recording = std::make_shared<Backend>();
+    std::shared_ptr<Backend> screen;  // made when the first control shows on the GTK display
     std::vector<ControlRecord<Navigation>> navigations;
     std::vector<ControlRecord<SectionWrite>> sections;
     std::map<int, std::string> names;
@@ -44,10 +48,18 @@ std::pair<int, std::shared_ptr<Backend>> lookUp(HWND browser) {
     return {found->second.number, found->second.backend};
 }
 
+// The chosen backend, else WebKitGTK while the GTK display is open, else the recording one.
+std::shared_ptr<Backend> backendForNewControl(Browsers& all) {
+    if (all.chosen) return all.chosen;
+    if (!display::gtk::isOpen()) return all.recording;
+    if (!all.screen) all.screen = makeWebKitBackend();
+    return all.screen ? all.screen : all.recording;
+}
+
 void created(HWND hwnd) {
     Browsers& all = browsers();
     std::lock_guard guard(all.lock);
-    all.states[hwnd] = {++all.made, {}, all.backend};
+    all.states[hwnd] = {++all.made, {}, backendForNewControl(all)};
 }
 
 void destroyed(HWND hwnd) {
@@ -101,13 +113,13 @@ std::vector<Entry> ofControl(const std::vector<ControlRecord<Entry>>& records, i
 void useBackend(std::shared_ptr<Backend> backend) {
     Browsers& all = browsers();
     std::lock_guard guard(all.lock);
-    all.backend = backend ? std::move(backend) : std::make_shared<Backend>();
+    all.chosen = std::move(backend);
 }
 
 std::shared_ptr<Backend> currentBackend() {
     Browsers& all = browsers();
     std::lock_guard guard(all.lock);
-    return all.backend;
+    return backendForNewControl(all);
 }
 
 bool registerBrowserClass() {
@@ -231,13 +243,34 @@ bool stop(HWND browser) {
     return true;
 }
 
-HWND findBrowser(HWND ancestor) {
+namespace {
+
+template <typename Wanted>
+HWND findDescendant(HWND ancestor, const Wanted& wanted) {
     for (HWND child = user::getWindow(ancestor, GW_CHILD); child;
          child = user::getWindow(child, GW_HWNDNEXT)) {
-        if (isBrowser(child)) return child;
-        if (HWND below = findBrowser(child)) return below;
+        if (wanted(child)) return child;
+        if (HWND below = findDescendant(child, wanted)) return below;
     }
     return nullptr;
+}
+
+}  // namespace
+
+HWND findBrowser(HWND ancestor) { return findDescendant(ancestor, isBrowser); }
+
+HWND findBrowser(HWND ancestor, std::string_view name) {
+    return findDescendant(ancestor, [name](HWND child) {
+        const int number = controlNumber(child);
+        return number != 0 && controlName(number) == name;
+    });
+}
+
+bool runScript(HWND browser, const std::string& script, Backend::ScriptDone done) {
+    auto [number, backend] = lookUp(browser);
+    if (!number) return false;
+    backend->runScript(browser, script, std::move(done));
+    return true;
 }
 
 }  // namespace platform::browser

@@ -83,11 +83,17 @@ bool busy(HWND browser);
 // Stops loading. False when `browser` is no browser control.
 bool stop(HWND browser);
 
+// Runs a script in the control's page (see Backend::runScript): for tests and tools that look
+// into a rendered page. False, without calling `done`, when `browser` is no browser control.
+bool runScript(HWND browser, const std::string& script, Backend::ScriptDone done);
+
 bool isBrowser(HWND window);
 // The control's number (see ControlRecord); 0 for what is no browser control.
 int controlNumber(HWND browser);
 // The first browser control among the descendants of `ancestor`, depth-first in z-order; null
 // when there is none.
 HWND findBrowser(HWND ancestor);
+// The same for the control named `name` (setControlName).
+HWND findBrowser(HWND ancestor, std::string_view name);
 
 }  // namespace platform::browser

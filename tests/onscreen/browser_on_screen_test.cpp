@@ -1,0 +1,147 @@
+// The skin's layout page in WebKitGTK on a virtual X server, driving the component: its frames
+// load and the window shows, its commands run, a click in the key visual reaches the kernel,
+// and a section that the component sets appears in the page's document.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "host/kernel.h"
+#include "host/root_setup.h"
+#include "host/transcript.h"
+#include "host/window_commands.h"
+#include "platform/browser/browser.h"
+#include "platform/display/gtk_display.h"
+#include "platform/strings/bstr.h"
+#include "platform/system/roots.h"
+#include "platform/user/event_loop.h"
+#include "tests/onscreen/xvfb_server.h"
+
+namespace {
+
+namespace browser = platform::browser;
+namespace gtk = platform::display::gtk;
+
+class BrowserOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (XvfbServer::findProgram().empty()) GTEST_SKIP() << "Xvfb is not installed";
+        std::string error;
+        ASSERT_TRUE(server_.start(1024, 768, 10000, error)) << error;
+        setenv("DISPLAY", server_.display().c_str(), 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        ASSERT_TRUE(gtk::open()) << "GTK cannot open " << server_.display();
+        if (!browser::currentBackend()->rendersPages()) GTEST_SKIP() << "WebKitGTK cannot start";
+        root_ = std::filesystem::temp_directory_path() /
+                ("dashport-browser-" + std::to_string(getpid()));
+        std::filesystem::remove_all(root_);
+        platform::setRoot(root_);
+        log_ = root_.string() + "-transcript.txt";
+        transcriptFile_ = std::fopen(log_.c_str(), "w");
+        ASSERT_TRUE(transcriptFile_);
+        transcript().SetOutput(transcriptFile_);
+        ASSERT_TRUE(PrepareRoot(error)) << error;
+        kernel_ = std::make_unique<Kernel>();
+        ASSERT_TRUE(kernel_->CreateComponent(error)) << error;
+    }
+    void TearDown() override {
+        if (kernel_) kernel_->ReleaseComponent();
+        kernel_.reset();
+        platform::user::runUntilIdle();
+        if (transcriptFile_) {
+            transcript().SetOutput(stdout);
+            std::fclose(transcriptFile_);
+        }
+        platform::setRoot({});
+        std::filesystem::remove_all(root_);
+        std::filesystem::remove(log_);
+    }
+
+    std::string Transcript() {
+        std::fflush(transcriptFile_);
+        std::stringstream text;
+        text << std::ifstream(log_).rdbuf();
+        return text.str();
+    }
+    bool WaitForTranscript(const std::string& wanted, uint32_t milliseconds = 30000) {
+        return gtk::runUntil(
+            [&] { return Transcript().find(wanted) != std::string::npos; }, milliseconds);
+    }
+    // The value of `script` in the control's page, as text; empty when it did not run.
+    static std::string ReadValue(HWND control, const std::string& script) {
+        std::string value;
+        bool answered = false;
+        browser::runScript(control, script, [&](bool, const std::string& result) {
+            value = result;
+            answered = true;
+        });
+        gtk::runUntil([&] { return answered; }, 5000);
+        return value;
+    }
+    // The value once it is `wanted` (the page may still be loading), or the last value read.
+    static std::string WaitForValue(HWND control, const std::string& script,
+                                    const std::string& wanted) {
+        std::string value;
+        gtk::runUntil([&] { return (value = ReadValue(control, script)) == wanted; }, 20000);
+        return value;
+    }
+
+    XvfbServer server_;
+    std::filesystem::path root_;
+    std::string log_;
+    std::FILE* transcriptFile_ = nullptr;
+    std::unique_ptr<Kernel> kernel_;
+};
+
+TEST_F(BrowserOnScreen, TheLayoutPageDrivesTheComponent) {
+    ASSERT_EQ(kernel_->Show(1), S_OK);
+    // The page's main frame reported itself loaded: the window is laid out and shown.
+    ASSERT_TRUE(WaitForTranscript("kernel.Notify(9, VT_I4 0)")) << Transcript();
+    HWND main = MainWindowOf(*kernel_);
+    HWND page = browser::findBrowser(main, "main");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(WaitForValue(page, "document.title", "Tamsuite Dashport"), "Tamsuite Dashport");
+
+    // The page declared the suite's commands.
+    ASSERT_EQ(SendTextCommand(*kernel_, "Fotoservice"), S_OK);
+    EXPECT_TRUE(WaitForTranscript("kernel: start Browser https://www.example.org/foto"))
+        << Transcript();
+
+    // A click on a link of the key visual.
+    HWND keyVisual = browser::findBrowser(main, "keyvisual");
+    ASSERT_TRUE(keyVisual);
+    EXPECT_EQ(WaitForValue(keyVisual, "document.getElementById('mail') ? 'ready' : ''", "ready"),
+              "ready");
+    browser::runScript(keyVisual, "document.getElementById('mail').click(); 0",
+                       [](bool, const std::string&) {});
+    EXPECT_TRUE(WaitForTranscript("kernel: start eMail")) << Transcript();
+
+    // The notifier's text, set by the component, is in the notification frame's document. It
+    // shows once the frame has reported itself loaded; setting the same text again changes
+    // nothing else, so it is set until it shows.
+    const std::string readBack =
+        "(function(){var f=document.getElementsByName('notifFrame')[0];"
+        "var e=f&&f.contentDocument&&f.contentDocument.getElementById('newsText2');"
+        "return e?e.innerHTML:'';})()";
+    platform::Bstr item("dashport.notifier.notifFrame"), attribute("newsText2");
+    platform::Variant html{std::string_view("<b>Neue Nachricht</b>")};
+    std::string shown;
+    gtk::runUntil(
+        [&] {
+            EXPECT_EQ(kernel_->Support()->SetUIItemAttribute(item.get(), attribute.get(),
+                                                             html.get()),
+                      S_OK);
+            shown = ReadValue(page, readBack);
+            return shown == "<b>Neue Nachricht</b>";
+        },
+        20000);
+    EXPECT_EQ(shown, "<b>Neue Nachricht</b>");
+}
+
+}  // namespace
