@@ -119,7 +119,11 @@ class WebKitBackend;
 struct View {
     WebKitBackend* backend = nullptr;
     HWND control = nullptr;
-    WebKitWebView* web = nullptr;  // owned by its container once put there
+    WebKitWebView* web = nullptr;
+    // Holds the web view at the control's size. A GtkLayout asks its container for its own
+    // size only, not for its child's natural size (a web view's is its page's), so the top-level
+    // window keeps the size of its raster.
+    GtkWidget* holder = nullptr;
     GtkWidget* container = nullptr;
     RECT placed{-1, -1, -1, -1};
     bool shown = false;
@@ -148,6 +152,10 @@ public:
         view->web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
         g_object_unref(content);
         g_object_ref_sink(view->web);
+        view->holder = gtk_layout_new(nullptr, nullptr);
+        g_object_ref_sink(view->holder);
+        gtk_layout_put(GTK_LAYOUT(view->holder), GTK_WIDGET(view->web), 0, 0);
+        gtk_widget_show(GTK_WIDGET(view->web));
         WebKitSettings* settings = webkit_web_view_get_settings(view->web);
         // The skin's pages are local files with frames that reach each other.
         webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
@@ -160,8 +168,9 @@ public:
         auto found = views_.find(control);
         if (found == views_.end()) return;
         View& view = *found->second;
-        if (view.container) gtk_container_remove(GTK_CONTAINER(view.container), GTK_WIDGET(view.web));
-        gtk_widget_destroy(GTK_WIDGET(view.web));
+        if (view.container) gtk_container_remove(GTK_CONTAINER(view.container), view.holder);
+        gtk_widget_destroy(view.holder);
+        g_object_unref(view.holder);
         g_object_unref(view.web);
         views_.erase(found);
     }
@@ -249,10 +258,10 @@ private:
         HWND top = user::getAncestor(view.control, GA_ROOT);
         auto* container = static_cast<GtkWidget*>(display::gtk::containerOf(top));
         if (container != view.container) {
-            if (view.container) gtk_container_remove(GTK_CONTAINER(view.container), GTK_WIDGET(view.web));
+            if (view.container) gtk_container_remove(GTK_CONTAINER(view.container), view.holder);
             view.container = container;
             view.placed = {-1, -1, -1, -1};
-            if (container) gtk_fixed_put(GTK_FIXED(container), GTK_WIDGET(view.web), 0, 0);
+            if (container) gtk_fixed_put(GTK_FIXED(container), view.holder, 0, 0);
         }
         if (!container) return;
         RECT outer{}, rect{};
@@ -263,18 +272,20 @@ private:
         if (placed.left != view.placed.left || placed.top != view.placed.top ||
             placed.right != view.placed.right || placed.bottom != view.placed.bottom) {
             view.placed = placed;
-            gtk_fixed_move(GTK_FIXED(container), GTK_WIDGET(view.web), placed.left, placed.top);
-            gtk_widget_set_size_request(GTK_WIDGET(view.web), std::max<int>(1, placed.right - placed.left),
-                                        std::max<int>(1, placed.bottom - placed.top));
+            const int width = std::max<int>(1, placed.right - placed.left);
+            const int height = std::max<int>(1, placed.bottom - placed.top);
+            gtk_fixed_move(GTK_FIXED(container), view.holder, placed.left, placed.top);
+            gtk_widget_set_size_request(view.holder, width, height);
+            gtk_widget_set_size_request(GTK_WIDGET(view.web), width, height);
         }
         const bool visible = user::isWindowVisible(view.control) && placed.right > placed.left &&
                              placed.bottom > placed.top;
         if (visible != view.shown) {
             view.shown = visible;
             if (visible)
-                gtk_widget_show(GTK_WIDGET(view.web));
+                gtk_widget_show(view.holder);
             else
-                gtk_widget_hide(GTK_WIDGET(view.web));
+                gtk_widget_hide(view.holder);
         }
     }
 

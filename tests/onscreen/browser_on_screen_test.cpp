@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "host/kernel.h"
 #include "host/root_setup.h"
@@ -21,12 +22,23 @@
 #include "platform/strings/bstr.h"
 #include "platform/system/roots.h"
 #include "platform/user/event_loop.h"
+#include "platform/user/window_pos.h"
 #include "tests/onscreen/xvfb_server.h"
 
 namespace {
 
 namespace browser = platform::browser;
 namespace gtk = platform::display::gtk;
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& path) {
+    unsigned char header[24] = {};
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    auto number = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    return {number(16), number(20)};
+}
 
 class BrowserOnScreen : public ::testing::Test {
 protected:
@@ -107,6 +119,13 @@ TEST_F(BrowserOnScreen, TheLayoutPageDrivesTheComponent) {
     HWND page = browser::findBrowser(main, "main");
     ASSERT_TRUE(page);
     EXPECT_EQ(WaitForValue(page, "document.title", "Tamsuite Dashport"), "Tamsuite Dashport");
+    // The web views above the raster leave the window at the size of its raster.
+    const std::string shot = root_.string() + "-shot.png";
+    ASSERT_TRUE(gtk::writeScreenPng(main, shot));
+    RECT rect{};
+    platform::user::getWindowRect(main, &rect);
+    EXPECT_EQ(PngSize(shot), std::make_pair(rect.right - rect.left, rect.bottom - rect.top));
+    std::filesystem::remove(shot);
 
     // The page declared the suite's commands.
     ASSERT_EQ(SendTextCommand(*kernel_, "Fotoservice"), S_OK);
