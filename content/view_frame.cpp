@@ -28,6 +28,8 @@ bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutU
                                  rect.top, gdi::rectWidth(rect), gdi::rectHeight(rect), parent,
                                  nullptr);
     if (!window_) return false;
+    user::setWindowLong(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    background_.Load();
     callback_ = ScriptCallback::Make(module);
     if (!callback_) return true;
     RECT client{};
@@ -51,7 +53,11 @@ void ViewFrame::Destroy() {
     if (callback_) callback_->Detach();
     callback_.reset();
     keyVisual_.Destroy();
-    if (user::isWindow(window_)) user::destroyWindow(window_);
+    if (user::isWindow(window_)) {
+        user::setWindowLong(window_, GWLP_USERDATA, 0);
+        user::destroyWindow(window_);
+    }
+    background_.Unload();
     window_ = nullptr;
     browser_ = nullptr;
     pages_.Init(nullptr, nullptr, {});
@@ -133,5 +139,13 @@ void ViewFrame::FrameLoaded(const std::string& name,
 }
 
 LRESULT ViewFrame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<ViewFrame*>(user::getWindowLong(hwnd, GWLP_USERDATA));
+    if (message == WM_ERASEBKGND && self && self->background_.Loaded()) {
+        RECT area{};
+        user::getClientRect(hwnd, &area);
+        area.bottom -= self->ConnectBarHeight();
+        self->background_.Paint(reinterpret_cast<HDC>(wParam), area);
+        return 1;
+    }
     return user::defWindowProc(hwnd, message, wParam, lParam);
 }

@@ -11,6 +11,7 @@
 
 #include "content/frame_table.h"
 #include "content/key_visual_view.h"
+#include "content/view_background.h"
 #include "content/navigation_sound_guard.h"
 #include "content/page_table.h"
 #include "content/view_table.h"
@@ -97,6 +98,9 @@ public:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    // The connect bar's height, which the background leaves out.
+    int ConnectBarHeight() const { return 0; }
+
     HWND window_ = nullptr;
     HWND browser_ = nullptr;
     int extraHeight_ = 0;
@@ -110,4 +114,5 @@ private:
     ViewTable views_;
     KeyVisualView keyVisual_;
     NavigationSoundGuard soundGuard_;
+    ViewBackground background_;
 };

@@ -32,6 +32,9 @@ public:
     virtual void place(HWND) {}
     virtual void navigate(HWND, const Navigation&) {}
     virtual void setInnerHtml(HWND, const SectionWrite&) {}
+    // A keyboard or mouse message of the host's thread, offered to the page before the host
+    // handles it (WM_FORWARDMSG), so that the page's accelerators work; true when it took it.
+    virtual bool forward(HWND, const MSG&) { return false; }
     virtual bool busy(HWND) { return false; }
     virtual void stop(HWND) {}
     // Runs `script` in the page's top frame; `done` gets whether it ran and its value as text,

@@ -89,6 +89,10 @@ LRESULT browserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_WINDOWPOSCHANGED:
             if (auto [number, backend] = lookUp(hwnd); backend) backend->place(hwnd);
             break;
+        case WM_FORWARDMSG:
+            if (auto [number, backend] = lookUp(hwnd); backend && lParam)
+                return backend->forward(hwnd, *reinterpret_cast<const MSG*>(lParam)) ? 1 : 0;
+            return 0;
         case WM_NCDESTROY:
             destroyed(hwnd);
             break;
