@@ -117,6 +117,13 @@ TEST_F(ViewFrameTest, KeysAndMouseMessagesAreOfferedToThePage) {
         EXPECT_EQ(backend->offered, std::vector<UINT>(c.offered ? 1 : 0, c.message))
             << c.message;
     }
+    // From the thread's message loop as well.
+    backend->offered.clear();
+    user::postMessage(hwnd(), WM_MOUSEMOVE, 0, 0);
+    user::postMessage(hwnd(), WM_KEYUP, 'A', 0);
+    user::postMessage(hwnd(), WM_NULL, 0, 0);
+    user::runUntilIdle();
+    EXPECT_EQ(backend->offered, (std::vector<UINT>{WM_MOUSEMOVE, WM_KEYUP}));
 }
 
 }  // namespace
