@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,7 +22,9 @@
 #include "platform/display/gtk_display.h"
 #include "platform/strings/bstr.h"
 #include "platform/system/roots.h"
+#include "platform/user/controls/html_help.h"
 #include "platform/user/event_loop.h"
+#include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 #include "tests/onscreen/xvfb_server.h"
 
@@ -42,14 +45,21 @@ std::pair<int, int> PngSize(const std::string& path) {
 
 class BrowserOnScreen : public ::testing::Test {
 protected:
+    // One X server for the suite: GTK stays connected to it until the process ends.
+    static void SetUpTestSuite() {
+        if (XvfbServer::findProgram().empty()) return;  // each test skips
+        server_ = new XvfbServer;
+        if (!server_->start(1024, 768, 10000, startError_)) return;
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        if (!gtk::open()) startError_ = "GTK cannot open " + server_->display();
+    }
+
     void SetUp() override {
         if (XvfbServer::findProgram().empty()) GTEST_SKIP() << "Xvfb is not installed";
-        std::string error;
-        ASSERT_TRUE(server_.start(1024, 768, 10000, error)) << error;
-        setenv("DISPLAY", server_.display().c_str(), 1);
-        setenv("GDK_BACKEND", "x11", 1);
-        ASSERT_TRUE(gtk::open()) << "GTK cannot open " << server_.display();
+        ASSERT_TRUE(startError_.empty()) << startError_;
         if (!browser::currentBackend()->rendersPages()) GTEST_SKIP() << "WebKitGTK cannot start";
+        std::string error;
         root_ = std::filesystem::temp_directory_path() /
                 ("dashport-browser-" + std::to_string(getpid()));
         std::filesystem::remove_all(root_);
@@ -104,7 +114,9 @@ protected:
         return value;
     }
 
-    XvfbServer server_;
+    // Never deleted: the X connection must outlive every window, up to the process's end.
+    static inline XvfbServer* server_ = nullptr;
+    static inline std::string startError_;
     std::filesystem::path root_;
     std::string log_;
     std::FILE* transcriptFile_ = nullptr;
@@ -120,11 +132,13 @@ TEST_F(BrowserOnScreen, TheLayoutPageDrivesTheComponent) {
     ASSERT_TRUE(page);
     EXPECT_EQ(WaitForValue(page, "document.title", "Tamsuite Dashport"), "Tamsuite Dashport");
     // The web views above the raster leave the window at the size of its raster.
+    // (The screen follows the window's size asynchronously: it is read until it agrees.)
     const std::string shot = root_.string() + "-shot.png";
-    ASSERT_TRUE(gtk::writeScreenPng(main, shot));
     RECT rect{};
     platform::user::getWindowRect(main, &rect);
-    EXPECT_EQ(PngSize(shot), std::make_pair(rect.right - rect.left, rect.bottom - rect.top));
+    const auto size = std::make_pair(rect.right - rect.left, rect.bottom - rect.top);
+    gtk::runUntil([&] { return gtk::writeScreenPng(main, shot) && PngSize(shot) == size; }, 5000);
+    EXPECT_EQ(PngSize(shot), size);
     std::filesystem::remove(shot);
 
     // The page declared the suite's commands.
@@ -161,6 +175,22 @@ TEST_F(BrowserOnScreen, TheLayoutPageDrivesTheComponent) {
         },
         20000);
     EXPECT_EQ(shown, "<b>Neue Nachricht</b>");
+}
+
+TEST_F(BrowserOnScreen, TheHelpViewerShowsThePageItself) {
+    const std::string help =
+        (std::filesystem::path(platform::hostExecutable()).parent_path() / "Dashport.chm")
+            .string();
+    HWND viewer = platform::user::htmlHelp(nullptr, help + "::/Verbindung.htm", HH_DISPLAY_TOPIC, 0);
+    ASSERT_TRUE(viewer);
+    HWND page = platform::user::getDlgItem(viewer, platform::user::kHelpPageId);
+    ASSERT_TRUE(browser::isBrowser(page));
+    std::ifstream file(help + "/Verbindung.htm");
+    std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string title = platform::user::htmlToText(html).title;
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(WaitForValue(page, "document.title", title), title);
+    platform::user::destroyWindow(viewer);
 }
 
 }  // namespace
