@@ -177,6 +177,37 @@ TEST_F(BrowserOnScreen, TheLayoutPageDrivesTheComponent) {
     EXPECT_EQ(shown, "<b>Neue Nachricht</b>");
 }
 
+TEST_F(BrowserOnScreen, ViewsAndNamedFramesLoadTheirPages) {
+    ASSERT_EQ(kernel_->Show(1), S_OK);
+    ASSERT_TRUE(WaitForTranscript("kernel.Notify(9, VT_I4 0)")) << Transcript();
+    HWND main = MainWindowOf(*kernel_);
+    HWND page = browser::findBrowser(main, "main");
+
+    // A free view is a browser of its own whose page reaches the layout's callback.
+    const std::string viewPage = root_.string() + "-view.htm";
+    std::ofstream(viewPage) << "<title>Werbung</title><script>window.external.OnClick('Internet');</script>";
+    platform::Variant result;
+    std::string error;
+    ASSERT_EQ(CallLayoutPage(*kernel_, "AddView",
+                             {"werbung", "10", "20", "200", "100", "file://" + viewPage}, result,
+                             error),
+              S_OK)
+        << error;
+    EXPECT_TRUE(WaitForTranscript("kernel.StartApplication(\"Browser\"")) << Transcript();
+    HWND view = browser::findBrowser(main, "view:werbung");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(WaitForValue(view, "document.title", "Werbung"), "Werbung");
+
+    // A named frame of the layout page navigates.
+    ASSERT_TRUE(browser::navigate(page, "file://" + viewPage, browser::kNavNoHistory,
+                                  "teaserLoadFrame"));
+    EXPECT_EQ(WaitForValue(page,
+                           "document.getElementsByName('teaserLoadFrame')[0].contentDocument.title",
+                           "Werbung"),
+              "Werbung");
+    std::filesystem::remove(viewPage);
+}
+
 TEST_F(BrowserOnScreen, TheHelpViewerShowsThePageItself) {
     const std::string help =
         (std::filesystem::path(platform::hostExecutable()).parent_path() / "Dashport.chm")
