@@ -67,7 +67,8 @@ double timeDashport() {
 // takes every call and does nothing.
 double timeBareView(const std::string& uri) {
     static const char* shim =
-        "window.external = new Proxy({}, {get: function () { return function () { return 0; }; }});";
+        "window.external = new Proxy({}, {get: function () { return function () { return 0; }; "
+        "}});";
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     WebKitUserScript* script =
         webkit_user_script_new(shim, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,

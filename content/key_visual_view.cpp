@@ -1,9 +1,9 @@
 #include "content/key_visual_view.h"
 
 #include "content/browser_window.h"
-#include "support/folders.h"
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
+#include "support/folders.h"
 
 namespace user = platform::user;
 
@@ -18,8 +18,8 @@ bool KeyVisualView::Create(HWND parent, HWND mainWindow, platform::ModuleCounter
     callback_ = KeyvisualCallback::Make(module, mainWindow);
     if (!callback_) return false;
     const RECT rect{0, 0, 0, 0};
-    window_ = CreateBrowserWindow(parent, "keyvisual", KeyVisualUrl(), kViewStyle & ~WS_VISIBLE, rect,
-                                  static_cast<IKeyvisualCallback*>(callback_.get()));
+    window_ = CreateBrowserWindow(parent, "keyvisual", KeyVisualUrl(), kViewStyle & ~WS_VISIBLE,
+                                  rect, static_cast<IKeyvisualCallback*>(callback_.get()));
     return window_ != nullptr;
 }
 

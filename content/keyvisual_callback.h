@@ -11,8 +11,9 @@
 #include "platform/com/object.h"
 #include "platform/user/types.h"
 
-class KeyvisualCallback final : public platform::ComObjectRoot,
-                                public platform::DispatchImpl<IKeyvisualCallback, KeyvisualCallback> {
+class KeyvisualCallback final
+    : public platform::ComObjectRoot,
+      public platform::DispatchImpl<IKeyvisualCallback, KeyvisualCallback> {
 public:
     KeyvisualCallback(platform::ModuleCounter& module, HWND target)
         : ComObjectRoot(nullptr, module), target_(target) {}

@@ -28,11 +28,11 @@ struct PageSection {
 };
 
 // The component's own slots.
-inline constexpr uint32_t kDirectTextPage = 0x8001;         // the notifier's text
-inline constexpr uint32_t kTeaserContainerPage = 0x227D6;   // "teaserContainerFrame", a file
-inline constexpr uint32_t kTeaserAddressPage = 0x227D7;     // "teaserLoadFrame", an address
-inline constexpr uint32_t kNotificationPage = 0x4BF13;      // "notifFrame", a file
-inline constexpr uint32_t kFirstNewsTextPage = 0x4BF14;     // "newsText1" to "newsText3"
+inline constexpr uint32_t kDirectTextPage = 0x8001;        // the notifier's text
+inline constexpr uint32_t kTeaserContainerPage = 0x227D6;  // "teaserContainerFrame", a file
+inline constexpr uint32_t kTeaserAddressPage = 0x227D7;    // "teaserLoadFrame", an address
+inline constexpr uint32_t kNotificationPage = 0x4BF13;     // "notifFrame", a file
+inline constexpr uint32_t kFirstNewsTextPage = 0x4BF14;    // "newsText1" to "newsText3"
 inline constexpr uint32_t kLastNewsTextPage = 0x4BF16;
 
 class PageTable {

@@ -21,12 +21,11 @@ ViewFrame::ViewFrame() = default;
 
 ViewFrame::~ViewFrame() { Destroy(); }
 
-bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutUrl,
-                       int extraHeight, CommandTable& commands, platform::ModuleCounter& module) {
+bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutUrl, int extraHeight,
+                       CommandTable& commands, platform::ModuleCounter& module) {
     extraHeight_ = extraHeight;
-    window_ = user::createWindow(0, ClientWindowClass(), layoutUrl, kViewStyle, rect.left,
-                                 rect.top, gdi::rectWidth(rect), gdi::rectHeight(rect), parent,
-                                 nullptr);
+    window_ = user::createWindow(0, ClientWindowClass(), layoutUrl, kViewStyle, rect.left, rect.top,
+                                 gdi::rectWidth(rect), gdi::rectHeight(rect), parent, nullptr);
     if (!window_) return false;
     user::setWindowLong(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     background_.Load();
@@ -34,7 +33,8 @@ bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutU
     if (!callback_) return true;
     RECT client{};
     user::getClientRect(window_, &client);
-    browser_ = CreateBrowserWindow(window_, "main", layoutUrl, kMainBrowserStyle, client, callback_.get());
+    browser_ =
+        CreateBrowserWindow(window_, "main", layoutUrl, kMainBrowserStyle, client, callback_.get());
     if (!browser_) return true;
     // After the main browser, so that the main browser stays the frame's first browser.
     keyVisual_.Create(window_, parent, module);
@@ -126,7 +126,8 @@ void ViewFrame::SetPartnerButton(const std::string& picture, const std::string& 
 
 void ViewFrame::SetPage(uint32_t id, const std::string& frame, const std::string& section,
                         const std::string& content, ESectionContentType kind) {
-    pages_.PutSection(id, std::make_unique<PageSection>(PageSection{frame, section, content, kind}));
+    pages_.PutSection(id,
+                      std::make_unique<PageSection>(PageSection{frame, section, content, kind}));
 }
 
 bool ViewFrame::AddView(const std::string& name, const RECT& rect, const std::string& content) {

@@ -11,9 +11,9 @@
 
 #include "content/frame_table.h"
 #include "content/key_visual_view.h"
-#include "content/view_background.h"
 #include "content/navigation_sound_guard.h"
 #include "content/page_table.h"
+#include "content/view_background.h"
 #include "content/view_table.h"
 #include "core/layout_target.h"
 #include "platform/com/com_ptr.h"

@@ -17,8 +17,8 @@ bool ViewTable::AddView(const std::string& name, const RECT& rect, const std::st
     if (!parent_) return false;
     // A second view of a name is not in the table: it stays unnamed.
     const std::string controlName = views_.count(name) ? std::string() : "view:" + name;
-    HWND view = CreateBrowserWindow(parent_, controlName, content, kViewStyle, rect,
-                                    external_.get());
+    HWND view =
+        CreateBrowserWindow(parent_, controlName, content, kViewStyle, rect, external_.get());
     if (!view) return false;
     user::setWindowPos(view, nullptr, rect.left, rect.top, platform::gdi::rectWidth(rect),
                        platform::gdi::rectHeight(rect), SWP_NOZORDER | SWP_SHOWWINDOW);

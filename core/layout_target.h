@@ -18,8 +18,7 @@ public:
     virtual void SetPage(uint32_t id, const std::string& frame, const std::string& section,
                          const std::string& content, ESectionContentType kind) = 0;
     // False when the view cannot be made.
-    virtual bool AddView(const std::string& name, const RECT& rect,
-                         const std::string& content) = 0;
+    virtual bool AddView(const std::string& name, const RECT& rect, const std::string& content) = 0;
     // `elements` may be null (the page gave none, or no collection).
     virtual void FrameLoaded(const std::string& name,
                              platform::ComPtr<IHTMLElementCollection> elements) = 0;

@@ -33,8 +33,7 @@ protected:
                     .string() +
                 "/";
         std::filesystem::create_directories(base_);
-        top_ = user::createWindow(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                                  nullptr);
+        top_ = user::createWindow(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr);
         browser_ = MakeBrowser();
         pages_.Init(browser_, &frames_, base_);
     }

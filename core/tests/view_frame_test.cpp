@@ -63,10 +63,10 @@ TEST_F(ViewFrameTest, TheBackgroundIsTheBlankTileWithLinesAtTheSidesAndTheFoot) 
         int x, y;
         bool line;
     };
-    for (const Case& c : {Case{0, 0, true}, Case{0, h - 52, true}, Case{w - 1, 10, true},
-                          Case{w / 2, h - 52, true}, Case{w - 1, h - 52, true},
-                          Case{5, 7, false}, Case{w / 2, h - 53, false},
-                          Case{0, h - 50, false}, Case{w - 1, h - 1, false}}) {
+    for (const Case& c :
+         {Case{0, 0, true}, Case{0, h - 52, true}, Case{w - 1, 10, true}, Case{w / 2, h - 52, true},
+          Case{w - 1, h - 52, true}, Case{5, 7, false}, Case{w / 2, h - 53, false},
+          Case{0, h - 50, false}, Case{w - 1, h - 1, false}}) {
         EXPECT_EQ(gdi::getPixel(dc.get(), c.x, c.y), c.line ? black : tileAt(c.x, c.y))
             << c.x << "," << c.y;
     }
@@ -114,8 +114,7 @@ TEST_F(ViewFrameTest, KeysAndMouseMessagesAreOfferedToThePage) {
         backend->offered.clear();
         MSG msg{hwnd(), c.message, 0, 0, 0, {}};
         EXPECT_EQ(window_->Frame().PreTranslateMessage(msg), c.taken) << c.message;
-        EXPECT_EQ(backend->offered, std::vector<UINT>(c.offered ? 1 : 0, c.message))
-            << c.message;
+        EXPECT_EQ(backend->offered, std::vector<UINT>(c.offered ? 1 : 0, c.message)) << c.message;
     }
     // From the thread's message loop as well.
     backend->offered.clear();

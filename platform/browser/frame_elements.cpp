@@ -52,7 +52,8 @@ public:
 
 private:
     void* findInterface(const IID& iid) override {
-        if (iid == IID_IHTMLElement || iid == IID_IDispatch) return static_cast<IHTMLElement*>(this);
+        if (iid == IID_IHTMLElement || iid == IID_IDispatch)
+            return static_cast<IHTMLElement*>(this);
         return nullptr;
     }
 

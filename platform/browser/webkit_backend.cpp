@@ -50,11 +50,21 @@ std::string jsString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '<': out += "\\x3C"; break;  // never closes a script element
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '<':
+                out += "\\x3C";
+                break;  // never closes a script element
             default:
                 if (c < 0x20) {
                     char escaped[8];
@@ -71,7 +81,8 @@ std::string jsString(const std::string& text) {
 // The address as WebKit takes it: "file://" and a plain path become a file URI.
 std::string webAddress(const std::string& address) {
     const std::string file = "file://";
-    if (address.rfind(file, 0) == 0 && address.size() > file.size() && address[file.size()] == '/') {
+    if (address.rfind(file, 0) == 0 && address.size() > file.size() &&
+        address[file.size()] == '/') {
         gchar* uri = g_filename_to_uri(address.c_str() + file.size(), nullptr, nullptr);
         if (uri) {
             std::string converted = uri;
@@ -97,7 +108,8 @@ void startScript(WebKitWebView* view, const std::string& script) {
 void toVariant(JSCValue* value, VARIANT& out) {
     if (jsc_value_is_number(value)) {
         const double number = jsc_value_to_double(value);
-        if (number >= -2147483648.0 && number <= 4294967295.0 && number == static_cast<int64_t>(number)) {
+        if (number >= -2147483648.0 && number <= 4294967295.0 &&
+            number == static_cast<int64_t>(number)) {
             out.vt = VT_I4;
             out.lVal = static_cast<int32_t>(static_cast<int64_t>(number));
             return;
@@ -141,9 +153,9 @@ public:
         view->backend = this;
         view->control = control;
         WebKitUserContentManager* content = webkit_user_content_manager_new();
-        WebKitUserScript* shim = webkit_user_script_new(
-            kExternalShim, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WebKitUserScript* shim =
+            webkit_user_script_new(kExternalShim, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, shim);
         webkit_user_script_unref(shim);
         g_signal_connect(content, "script-message-received::dpexternal",
@@ -185,7 +197,7 @@ public:
         const std::string address = webAddress(navigation.url);
         if (!navigation.targetFrame.empty()) {
             startScript(view->web, "window.open(" + jsString(address) + ", " +
-                                     jsString(navigation.targetFrame) + "); 0");
+                                       jsString(navigation.targetFrame) + "); 0");
         } else if (!navigation.url.empty() && navigation.url[0] == '<') {
             webkit_web_view_load_html(view->web, navigation.url.c_str(), nullptr);
         } else {
@@ -196,11 +208,14 @@ public:
     void setInnerHtml(HWND control, const SectionWrite& write) override {
         View* view = find(control);
         if (!view) return;
-        startScript(view->web,
-                  "(function(){var c=window.__dpFrames&&window.__dpFrames[" + jsString(write.frame) +
-                      "];if(!c)return false;var n=" + jsString(write.element) +
-                      ";var e=c.namedItem?c.namedItem(n):c[n];if(e&&e.length!==undefined&&!e.tagName)e=e[0];"
-                      "if(!e)return false;e.innerHTML=" + jsString(write.html) + ";return true;})()");
+        startScript(
+            view->web,
+            "(function(){var c=window.__dpFrames&&window.__dpFrames[" + jsString(write.frame) +
+                "];if(!c)return false;var n=" + jsString(write.element) +
+                ";var "
+                "e=c.namedItem?c.namedItem(n):c[n];if(e&&e.length!==undefined&&!e.tagName)e=e[0];"
+                "if(!e)return false;e.innerHTML=" +
+                jsString(write.html) + ";return true;})()");
     }
 
     bool busy(HWND control) override {
@@ -290,7 +305,8 @@ private:
     }
 
     // A method call of the page on its external object.
-    static void onMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    static void onMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                          gpointer data) {
         auto* view = static_cast<View*>(data);
         JSCValue* message = webkit_javascript_result_get_js_value(result);
         if (!jsc_value_is_object(message)) return;

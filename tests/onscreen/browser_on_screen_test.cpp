@@ -92,8 +92,8 @@ protected:
         return text.str();
     }
     bool WaitForTranscript(const std::string& wanted, uint32_t milliseconds = 30000) {
-        return gtk::runUntil(
-            [&] { return Transcript().find(wanted) != std::string::npos; }, milliseconds);
+        return gtk::runUntil([&] { return Transcript().find(wanted) != std::string::npos; },
+                             milliseconds);
     }
     // The value of `script` in the control's page, as text; empty when it did not run.
     static std::string ReadValue(HWND control, const std::string& script) {
@@ -167,9 +167,9 @@ TEST_F(BrowserOnScreen, TheLayoutPageDrivesTheComponent) {
     std::string shown;
     gtk::runUntil(
         [&] {
-            EXPECT_EQ(kernel_->Support()->SetUIItemAttribute(item.get(), attribute.get(),
-                                                             html.get()),
-                      S_OK);
+            EXPECT_EQ(
+                kernel_->Support()->SetUIItemAttribute(item.get(), attribute.get(), html.get()),
+                S_OK);
             shown = ReadValue(page, readBack);
             return shown == "<b>Neue Nachricht</b>";
         },
@@ -185,13 +185,14 @@ TEST_F(BrowserOnScreen, ViewsAndNamedFramesLoadTheirPages) {
 
     // A free view is a browser of its own whose page reaches the layout's callback.
     const std::string viewPage = root_.string() + "-view.htm";
-    std::ofstream(viewPage) << "<title>Werbung</title><script>window.external.OnClick('Internet');</script>";
+    std::ofstream(viewPage)
+        << "<title>Werbung</title><script>window.external.OnClick('Internet');</script>";
     platform::Variant result;
     std::string error;
-    ASSERT_EQ(CallLayoutPage(*kernel_, "AddView",
-                             {"werbung", "10", "20", "200", "100", "file://" + viewPage}, result,
-                             error),
-              S_OK)
+    ASSERT_EQ(
+        CallLayoutPage(*kernel_, "AddView",
+                       {"werbung", "10", "20", "200", "100", "file://" + viewPage}, result, error),
+        S_OK)
         << error;
     EXPECT_TRUE(WaitForTranscript("kernel.StartApplication(\"Browser\"")) << Transcript();
     HWND view = browser::findBrowser(main, "view:werbung");
@@ -199,20 +200,20 @@ TEST_F(BrowserOnScreen, ViewsAndNamedFramesLoadTheirPages) {
     EXPECT_EQ(WaitForValue(view, "document.title", "Werbung"), "Werbung");
 
     // A named frame of the layout page navigates.
-    ASSERT_TRUE(browser::navigate(page, "file://" + viewPage, browser::kNavNoHistory,
-                                  "teaserLoadFrame"));
-    EXPECT_EQ(WaitForValue(page,
-                           "document.getElementsByName('teaserLoadFrame')[0].contentDocument.title",
-                           "Werbung"),
-              "Werbung");
+    ASSERT_TRUE(
+        browser::navigate(page, "file://" + viewPage, browser::kNavNoHistory, "teaserLoadFrame"));
+    EXPECT_EQ(
+        WaitForValue(page, "document.getElementsByName('teaserLoadFrame')[0].contentDocument.title",
+                     "Werbung"),
+        "Werbung");
     std::filesystem::remove(viewPage);
 }
 
 TEST_F(BrowserOnScreen, TheHelpViewerShowsThePageItself) {
     const std::string help =
-        (std::filesystem::path(platform::hostExecutable()).parent_path() / "Dashport.chm")
-            .string();
-    HWND viewer = platform::user::htmlHelp(nullptr, help + "::/Verbindung.htm", HH_DISPLAY_TOPIC, 0);
+        (std::filesystem::path(platform::hostExecutable()).parent_path() / "Dashport.chm").string();
+    HWND viewer =
+        platform::user::htmlHelp(nullptr, help + "::/Verbindung.htm", HH_DISPLAY_TOPIC, 0);
     ASSERT_TRUE(viewer);
     HWND page = platform::user::getDlgItem(viewer, platform::user::kHelpPageId);
     ASSERT_TRUE(browser::isBrowser(page));
