@@ -139,6 +139,9 @@ struct View {
     GtkWidget* container = nullptr;
     RECT placed{-1, -1, -1, -1};
     bool shown = false;
+    // From a load asked for or started until it finished or was stopped. (The view's own
+    // "is-loading" stays set when a load is stopped before it was committed.)
+    bool loading = false;
 };
 
 class WebKitBackend final : public Backend {
@@ -161,9 +164,16 @@ public:
         g_signal_connect(content, "script-message-received::dpexternal",
                          G_CALLBACK(&WebKitBackend::onMessage), view.get());
         webkit_user_content_manager_register_script_message_handler(content, kMessageHandler);
-        view->web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
+        // Views of one backend share a web process: a second process would cost more time to
+        // start than the small pages of a skin take to load.
+        WebKitWebView* related = views_.empty() ? nullptr : views_.begin()->second->web;
+        view->web = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager",
+                                                 content, related ? "related-view" : nullptr,
+                                                 related, nullptr));
         g_object_unref(content);
         g_object_ref_sink(view->web);
+        g_signal_connect(view->web, "load-changed", G_CALLBACK(&WebKitBackend::onLoadChanged),
+                         view.get());
         view->holder = gtk_layout_new(nullptr, nullptr);
         g_object_ref_sink(view->holder);
         gtk_layout_put(GTK_LAYOUT(view->holder), GTK_WIDGET(view->web), 0, 0);
@@ -195,6 +205,7 @@ public:
         View* view = find(control);
         if (!view) return;
         const std::string address = webAddress(navigation.url);
+        if (navigation.targetFrame.empty()) view->loading = true;
         if (!navigation.targetFrame.empty()) {
             startScript(view->web, "window.open(" + jsString(address) + ", " +
                                        jsString(navigation.targetFrame) + "); 0");
@@ -220,11 +231,14 @@ public:
 
     bool busy(HWND control) override {
         View* view = find(control);
-        return view && webkit_web_view_is_loading(view->web);
+        return view && view->loading;
     }
 
     void stop(HWND control) override {
-        if (View* view = find(control)) webkit_web_view_stop_loading(view->web);
+        View* view = find(control);
+        if (!view) return;
+        webkit_web_view_stop_loading(view->web);
+        view->loading = false;
     }
 
     void runScript(HWND control, const std::string& script, ScriptDone done) override {
@@ -242,6 +256,12 @@ private:
     View* find(HWND control) {
         auto found = views_.find(control);
         return found == views_.end() ? nullptr : found->second.get();
+    }
+
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        auto* view = static_cast<View*>(data);
+        if (event == WEBKIT_LOAD_STARTED) view->loading = true;
+        if (event == WEBKIT_LOAD_FINISHED) view->loading = false;
     }
 
     static void scriptDone(GObject* web, GAsyncResult* result, gpointer data) {

@@ -206,6 +206,15 @@ TEST_F(BrowserOnScreen, ViewsAndNamedFramesLoadTheirPages) {
         WaitForValue(page, "document.getElementsByName('teaserLoadFrame')[0].contentDocument.title",
                      "Werbung"),
         "Werbung");
+
+    // A page that is loading is busy until it has loaded or is stopped.
+    ASSERT_TRUE(browser::navigate(view, "file://" + viewPage));
+    EXPECT_TRUE(browser::busy(view));
+    EXPECT_TRUE(gtk::runUntil([&] { return !browser::busy(view); }, 5000));
+    ASSERT_TRUE(browser::navigate(view, "file://" + viewPage));
+    EXPECT_TRUE(browser::busy(view));
+    ASSERT_TRUE(browser::stop(view));
+    EXPECT_FALSE(browser::busy(view));
     std::filesystem::remove(viewPage);
 }
 
