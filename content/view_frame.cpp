@@ -1,9 +1,12 @@
 #include "content/view_frame.h"
 
+#include "content/browser_window.h"
 #include "core/script_callback.h"
 #include "core/window_classes.h"
 #include "platform/browser/browser.h"
 #include "platform/gdi/types.h"
+#include "platform/user/messages.h"
+#include "platform/user/messaging.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
@@ -11,29 +14,11 @@
 #include "skin/drawing.h"
 #include "skin/palette.h"
 #include "skin/skin_library.h"
+#include "support/skin_files.h"
 
 namespace user = platform::user;
 namespace gdi = platform::gdi;
 namespace browser = platform::browser;
-
-namespace {
-
-constexpr DWORD kFrameStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-constexpr DWORD kMainBrowserStyle = kFrameStyle | WS_BORDER;
-constexpr DWORD kViewStyle = kFrameStyle;
-
-HWND createBrowser(HWND parent, const std::string& address, DWORD style, const RECT& rect,
-                   IDispatch* external) {
-    HWND made =
-        user::createWindow(0, browser::kBrowserClassName, address, style, rect.left, rect.top,
-                           gdi::rectWidth(rect), gdi::rectHeight(rect), parent, nullptr);
-    if (!made) return nullptr;
-    browser::setExternal(made, external);
-    browser::navigate(made, address);
-    return made;
-}
-
-}  // namespace
 
 ViewFrame::ViewFrame() = default;
 
@@ -42,7 +27,7 @@ ViewFrame::~ViewFrame() { Destroy(); }
 bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutUrl, int extraHeight,
                        CommandTable& commands, platform::ModuleCounter& module) {
     extraHeight_ = extraHeight;
-    window_ = user::createWindow(0, ClientWindowClass(), layoutUrl, kFrameStyle, rect.left,
+    window_ = user::createWindow(0, ClientWindowClass(), layoutUrl, kViewStyle, rect.left,
                                  rect.top, gdi::rectWidth(rect), gdi::rectHeight(rect), parent,
                                  nullptr, nullptr, this);
     if (!window_) return false;
@@ -56,17 +41,23 @@ bool ViewFrame::Create(HWND parent, const RECT& rect, const std::string& layoutU
     if (!callback_) return true;
     RECT client{};
     user::getClientRect(window_, &client);
-    browser_ = createBrowser(window_, layoutUrl, kMainBrowserStyle, client, callback_.get());
+    browser_ =
+        CreateBrowserWindow(window_, "main", layoutUrl, kMainBrowserStyle, client, callback_.get());
+    if (!browser_) return true;
     // First among the frame's children, so that the layout page's browser is the first that a
     // search through the window finds, ahead of the key visual's.
-    if (browser_)
-        user::setWindowPos(browser_, HWND_TOP, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    user::setWindowPos(browser_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     callback_->Attach(this, parent, &commands);
+    pages_.Init(browser_, &frames_, SkinFiles::Instance().SkinFolder());
+    views_.Init(window_, callback_.get());
+    soundGuard_.Start();
+    soundGuarded_ = true;
     return true;
 }
 
 void ViewFrame::Destroy() {
+    if (soundGuarded_) soundGuard_.Stop();
+    soundGuarded_ = false;
     // The page may hold its callback longer than the frame lives: it loses its targets now.
     if (callback_) callback_->Detach();
     callback_.reset();
@@ -77,8 +68,9 @@ void ViewFrame::Destroy() {
     if (user::isWindow(window_)) user::destroyWindow(window_);
     window_ = nullptr;
     browser_ = nullptr;
-    views_.clear();
-    frames_.clear();
+    pages_.Init(nullptr, nullptr, {});
+    views_.Clear();
+    frames_.Clear();
     tiles_ = skin::TileSet();
     skinLibrary_.unload();
 }
@@ -140,7 +132,12 @@ void ViewFrame::Navigate(const std::string& url, uint32_t flags) {
     if (browser_) browser::navigate(browser_, url, flags);
 }
 
-bool ViewFrame::PreTranslateMessage(MSG&) { return false; }
+bool ViewFrame::PreTranslateMessage(MSG& msg) {
+    const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+    if (!browser_ || !(key || mouse)) return false;
+    return user::sendMessage(browser_, WM_FORWARDMSG, 0, reinterpret_cast<LPARAM>(&msg)) != 0;
+}
 
 void ViewFrame::AddButton(const std::string& caption, const std::string& menu) {
     buttonBar_.AddButton(caption, menu);
@@ -152,28 +149,21 @@ void ViewFrame::SetPartnerButton(const std::string& picture, const std::string& 
     connectBar_.SetPartnerButton(picture, menu);
 }
 
+void ViewFrame::SetPage(uint32_t id, const std::string& frame, const std::string& section,
+                        const std::string& content, ESectionContentType kind) {
+    pages_.PutSection(id,
+                      std::make_unique<PageSection>(PageSection{frame, section, content, kind}));
+}
+
 bool ViewFrame::AddView(const std::string& name, const RECT& rect, const std::string& content) {
     // The page is outside input: a view beyond the window system's coordinates is refused.
     if (!user::isWindow(window_) || !gdi::fitsCoordinates(rect)) return false;
-    HWND view = createBrowser(window_, content, kViewStyle, rect, callback_.get());
-    if (!view) return false;
-    views_.emplace(name, view);
-    return true;
+    return views_.AddView(name, rect, content);
 }
 
-HWND ViewFrame::View(const std::string& name) const {
-    auto found = views_.find(name);
-    return found == views_.end() ? nullptr : found->second;
-}
-
-void ViewFrame::FrameLoaded(const std::string& name, platform::ComPtr<IUnknown> elements) {
-    frames_.erase(name);
-    frames_.emplace(name, std::move(elements));
-}
-
-IUnknown* ViewFrame::FrameElements(const std::string& name) const {
-    auto found = frames_.find(name);
-    return found == frames_.end() ? nullptr : found->second.get();
+void ViewFrame::FrameLoaded(const std::string& name,
+                            platform::ComPtr<IHTMLElementCollection> elements) {
+    frames_.Replace(name, std::move(elements));
 }
 
 LRESULT ViewFrame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,14 +3,16 @@
 // the skinned bars (application header, button bar, key visual or main browser, connect bar),
 // hosts the main browser with the layout page, whose external object is the script callback,
 // and keeps what the page declares: the bars' buttons and menus, the content slots (page
-// table), the element collections of the loaded frames (frame table) and free views. Each
-// layout sizes the frame to its bars and the main window around it.
+// table), the element collections of the loaded frames (frame table) and free views (view
+// table). Each layout sizes the frame to its bars and the main window around it.
 
-#include <map>
 #include <string>
-#include <vector>
 
+#include "content/frame_table.h"
+#include "content/navigation_sound_guard.h"
 #include "content/page_table.h"
+#include "content/view_table.h"
+#include "core/layout_target.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/object.h"
 #include "platform/system/library.h"
@@ -24,7 +26,7 @@
 class CommandTable;
 class ScriptCallback;
 
-class ViewFrame {
+class ViewFrame final : public LayoutTarget {
 public:
     // Area of the main browser before the bars are added.
     static constexpr RECT kDefaultBand{0, 0, 636, 294};
@@ -39,7 +41,7 @@ public:
     // A visible child of `parent` over `rect` with the main browser on the layout page.
     // `extraHeight`: what the main window keeps below the frame (its status bar); `commands`:
     // the table that the page's commands go to; `module`: the component's object count, which
-    // the page's callback object joins. False when the window cannot be made.
+    // the page's callback objects join. False when the window cannot be made.
     bool Create(HWND parent, const RECT& rect, const std::string& layoutUrl, int extraHeight,
                 CommandTable& commands, platform::ModuleCounter& module);
     void Destroy();
@@ -60,29 +62,35 @@ public:
     bool Online() const { return online_; }
     // Lets the main browser load `url` with navigation flags.
     void Navigate(const std::string& url, uint32_t flags);
-    // A keyboard message of the window's thread before the host's loop handles it; true when
-    // the frame took it.
+    // A keyboard or mouse message of the window's thread before the host's loop handles it:
+    // offered to the page, so that its accelerators work. True when the page took it.
     bool PreTranslateMessage(MSG& msg);
 
-    // What the layout page declares through its callback goes to the bars.
-    void AddButton(const std::string& caption, const std::string& menu);
-    void SetConnectMenu(const std::string& menu);
-    void SetPartnerButton(const std::string& picture, const std::string& menu);
+    // LayoutTarget: what the layout page declares through its callback.
+    void AddButton(const std::string& caption, const std::string& menu) override;
+    void SetConnectMenu(const std::string& menu) override;
+    void SetPartnerButton(const std::string& picture, const std::string& menu) override;
+    void SetPage(uint32_t id, const std::string& frame, const std::string& section,
+                 const std::string& content, ESectionContentType kind) override;
+    // A free browser view at `rect` on `content`; false when it cannot be made or `rect` does
+    // not fit the window system's coordinates. A second view of the same name is shown, but the
+    // table keeps the first.
+    bool AddView(const std::string& name, const RECT& rect, const std::string& content) override;
+    // A frame of the page has loaded: its element collection (may be null) replaces the one
+    // kept under its name.
+    void FrameLoaded(const std::string& name,
+                     platform::ComPtr<IHTMLElementCollection> elements) override;
+
     skin::ButtonBar& ButtonBar() { return buttonBar_; }
     skin::ConnectBar& ConnectBar() { return connectBar_; }
     skin::KeyVisual& KeyVisual() { return keyVisual_; }
     skin::AppHeader& Header() { return header_; }
     PageTable& Pages() { return pages_; }
-    // A free browser view at `rect` on `content`; false when it cannot be made or `rect` does
-    // not fit the window system's coordinates. A second view of the same name is shown, but the
-    // table keeps the first.
-    bool AddView(const std::string& name, const RECT& rect, const std::string& content);
-    HWND View(const std::string& name) const;
-    // A frame of the page has loaded: its element collection (may be null) replaces the one
-    // kept under its name.
-    void FrameLoaded(const std::string& name, platform::ComPtr<IUnknown> elements);
+    const FrameTable& Frames() const { return frames_; }
+    const ViewTable& Views() const { return views_; }
+    HWND View(const std::string& name) const { return views_.View(name); }
     // The element collection of a loaded frame; null when the frame has not loaded.
-    IUnknown* FrameElements(const std::string& name) const;
+    IUnknown* FrameElements(const std::string& name) const { return frames_.Find(name); }
 
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -93,6 +101,7 @@ private:
     HWND browser_ = nullptr;
     int extraHeight_ = 0;
     bool online_ = false;
+    bool soundGuarded_ = false;
     platform::ComPtr<ScriptCallback> callback_;
     RECT current_{};
     bool keyVisualMode_ = true;
@@ -103,7 +112,8 @@ private:
     skin::ButtonBar buttonBar_;
     skin::ConnectBar connectBar_;
     skin::KeyVisual keyVisual_;
+    FrameTable frames_;
     PageTable pages_;
-    std::map<std::string, platform::ComPtr<IUnknown>> frames_;
-    std::map<std::string, HWND> views_;
+    ViewTable views_;
+    NavigationSoundGuard soundGuard_;
 };

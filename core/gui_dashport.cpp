@@ -149,7 +149,12 @@ HRESULT GUIDashport::SetUIItemAttribute(BSTR item, BSTR attribute, VARIANT value
     UiItem parsed;
     if (!ParseItemPath(platform::bstrToUtf8(item), parsed)) return kInvalidItemPath;
     if (parsed.area == ItemArea::Notifier) {
-        // Notifications belong to the view frame, which the window creates.
+        // The notification names the frame, the attribute the element; only a text is shown.
+        if (value.vt == VT_BSTR) {
+            window_.Frame().Pages().SetDirectText(parsed.notification,
+                                                  platform::bstrToUtf8(attribute),
+                                                  platform::bstrToUtf8(value.bstrVal));
+        }
         return S_OK;
     }
     ItemAttribute attr = ParseItemAttribute(platform::bstrToUtf8(attribute));

@@ -251,8 +251,10 @@ LRESULT MainWindow::MessageHook(int code, WPARAM wParam, LPARAM lParam) {
     if (!self) return user::callNextHook(theMessageHook.load(), code, wParam, lParam);
     auto* msg = reinterpret_cast<MSG*>(lParam);
     const bool removed = code == HC_ACTION && wParam == PM_REMOVE && msg != nullptr;
-    if (removed && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && self->Exists() &&
-        self->PreTranslateMessage(*msg)) {
+    const bool key = removed && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    // Mouse messages too: the layout page is offered both.
+    const bool mouse = removed && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST;
+    if ((key || mouse) && self->Exists() && self->PreTranslateMessage(*msg)) {
         // Taken: the host's loop gets nothing to do with it.
         msg->message = WM_NULL;
         msg->wParam = 0;

@@ -4,7 +4,6 @@
 #include <limits>
 #include <new>
 
-#include "content/view_frame.h"
 #include "core/command_table.h"
 #include "core/posted_text.h"
 #include "core/window_messages.h"
@@ -41,7 +40,7 @@ platform::ComPtr<ScriptCallback> ScriptCallback::Make(platform::ModuleCounter& m
     return platform::ComPtr<ScriptCallback>::adopt(made);
 }
 
-void ScriptCallback::Attach(ViewFrame* layoutTarget, HWND mainWindow, CommandTable* commands) {
+void ScriptCallback::Attach(LayoutTarget* layoutTarget, HWND mainWindow, CommandTable* commands) {
     layoutTarget_ = layoutTarget;
     mainWindow_ = mainWindow;
     commands_ = commands;
@@ -83,7 +82,7 @@ HRESULT ScriptCallback::OnProp(BSTR) { return S_OK; }
 HRESULT ScriptCallback::OnLoad(BSTR frameName, IDispatch* elems) {
     const std::string name = bstrToUtf8(frameName);
     if (layoutTarget_) {
-        platform::ComPtr<IUnknown> collection;
+        platform::ComPtr<IHTMLElementCollection> collection;
         if (elems)
             elems->QueryInterface(platform::browser::IID_IHTMLElementCollection,
                                   collection.outVoid());
@@ -131,8 +130,8 @@ HRESULT ScriptCallback::AddPartnerButton(BSTR imgName, BSTR menu) {
 HRESULT ScriptCallback::SetPage(uint32_t id, BSTR targetFrame, BSTR targetSec, BSTR content,
                                 ESectionContentType typ) {
     if (layoutTarget_) {
-        layoutTarget_->Pages().PutSection(
-            id, {bstrToUtf8(targetFrame), bstrToUtf8(targetSec), bstrToUtf8(content), typ});
+        layoutTarget_->SetPage(id, bstrToUtf8(targetFrame), bstrToUtf8(targetSec),
+                               bstrToUtf8(content), typ);
     }
     return S_OK;
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "core/layout_target.h"
 #include "idl/dashport.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
@@ -15,7 +16,6 @@
 #include "platform/user/types.h"
 
 class CommandTable;
-class ViewFrame;
 
 class ScriptCallback final : public platform::ComObjectRoot,
                              public platform::DispatchImpl<IScriptCallback, ScriptCallback> {
@@ -27,7 +27,7 @@ public:
     // An object for a view frame, which attaches it at once; null when out of memory.
     static platform::ComPtr<ScriptCallback> Make(platform::ModuleCounter& module);
     // The references that its view frame gives it; Detach drops them.
-    void Attach(ViewFrame* layoutTarget, HWND mainWindow, CommandTable* commands);
+    void Attach(LayoutTarget* layoutTarget, HWND mainWindow, CommandTable* commands);
     void Detach() { Attach(nullptr, nullptr, nullptr); }
 
     HRESULT QueryInterface(const IID& iid, void** object) override {
@@ -68,7 +68,7 @@ private:
 
     void Post(UINT message, WPARAM wParam) const;
 
-    ViewFrame* layoutTarget_ = nullptr;
+    LayoutTarget* layoutTarget_ = nullptr;
     HWND mainWindow_ = nullptr;
     CommandTable* commands_ = nullptr;
     std::string lastClicked_;

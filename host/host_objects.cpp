@@ -60,6 +60,7 @@ public:
         if (code == kNotifyConnect) kernel_.Dial();
         if (code == kNotifyHangUp) kernel_.HangUp();
         if (code == kNotifyEndRequest) kernel_.RequestEnd();
+        if (code == kNotifyWindowShown) kernel_.WindowShown();
         return S_OK;
     }
     HRESULT GetSettings(IUnknown** settings, uint32_t* userKey) override {

@@ -54,6 +54,9 @@ public:
     void StartApplication(const std::string& application, const std::string& arguments);
     void RequestEnd() { endRequested_ = true; }
     bool EndRequested() const { return endRequested_; }
+    // The component said that its window is shown (Notify 9).
+    void WindowShown() { windowShown_ = true; }
+    bool IsWindowShown() const { return windowShown_; }
 
     // Work due at a tick of the platform clock (kernel timers), run by RunDue in order; returns
     // how many ran.
@@ -96,6 +99,7 @@ private:
     std::vector<Timer> timers_;
     uint64_t timerOrder_ = 0;
     bool endRequested_ = false;
+    bool windowShown_ = false;
     bool interactive_ = false;
     std::string lastScreenshot_;
 };

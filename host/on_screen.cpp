@@ -6,7 +6,7 @@
 
 #include "host/demo_script.h"
 #include "host/kernel.h"
-#include "host/layout_page.h"
+#include "platform/browser/browser.h"
 #include "host/script_runner.h"
 #include "host/window_commands.h"
 #include "platform/display/gtk_display.h"
@@ -36,7 +36,25 @@ bool anyWindowShown(Kernel& kernel) {
 
 }  // namespace
 
-bool RunOnScreen(int& status) {
+// Waits until the window is shown and no page of it is loading any more, then until the pages
+// had time to paint, and writes what the screen shows there.
+bool TakeScreenshot(Kernel& kernel, const std::string& path, std::string& error) {
+    namespace gtk = platform::display::gtk;
+    auto loaded = [&kernel] {
+        HWND main = MainWindowOf(kernel);
+        return kernel.IsWindowShown() && main && gtk::isShownOnScreen(main) &&
+               !platform::browser::busy(platform::browser::findBrowser(main, "main")) &&
+               !platform::browser::busy(platform::browser::findBrowser(main, "keyvisual"));
+    };
+    if (!gtk::runUntil(loaded, 60000)) {
+        error = "the start window did not show its pages within a minute";
+        return false;
+    }
+    gtk::runUntil([] { return false; }, 1500);
+    return gtk::writeScreenPng(MainWindowOf(kernel), path, &error);
+}
+
+bool RunOnScreen(int& status, const std::string& screenshot) {
     if (!platform::display::gtk::open()) return false;
     Kernel kernel;
     std::string error;
@@ -52,11 +70,18 @@ bool RunOnScreen(int& status) {
         status = fail(std::string("ShowDashport failed (") + code + ")");
         return true;
     }
-    if (!PlayLayoutPage(MainWindowOf(kernel), error)) {
-        status = fail(error);
+    platform::user::runUntilIdle();
+    if (!screenshot.empty()) {
+        if (!TakeScreenshot(kernel, screenshot, error)) {
+            status = fail("no screenshot: " + error);
+        } else {
+            std::printf("Screenshot: %s\n", screenshot.c_str());
+            status = 0;
+        }
+        kernel.ReleaseComponent();
+        platform::user::runUntilIdle();
         return true;
     }
-    platform::user::runUntilIdle();
     if (!anyWindowShown(kernel)) {
         status = fail("the component shows no window");
         return true;

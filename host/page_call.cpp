@@ -51,7 +51,8 @@ struct Arguments {
 }  // namespace
 
 HRESULT CallByName(IDispatch& target, const std::string& method,
-                   const std::vector<std::string>& args, platform::Variant& result) {
+                   const std::vector<std::string>& args, platform::Variant& result,
+                   IDispatch* standIn) {
     platform::Bstr name(method);
     char16_t* names[] = {name.get()};
     DISPID id = DISPID_UNKNOWN;
@@ -67,7 +68,13 @@ HRESULT CallByName(IDispatch& target, const std::string& method,
         item.vt = VT_BSTR;
         item.bstrVal = platform::allocBstr(std::string_view(arg));
     }
-    if (omitted) arguments.items[0].vt = omitted->standIn;  // a null object or no value
+    if (omitted) {
+        arguments.items[0].vt = omitted->standIn;  // an object (which the call holds) or no value
+        if (omitted->standIn == VT_DISPATCH && standIn) {
+            standIn->AddRef();
+            arguments.items[0].pdispVal = standIn;
+        }
+    }
     DISPPARAMS params;
     params.rgvarg = arguments.items.data();
     params.cArgs = static_cast<uint32_t>(arguments.items.size());

@@ -12,10 +12,12 @@
 
 // Calls `method` through GetIDsOfNames and Invoke (DISPATCH_METHOD), every argument a text
 // (VT_BSTR; the receiver converts numbers). A trailing object argument that a page may leave
-// out (OnLoad's element collection, OnEnd's flag) goes as an empty object when missing.
-// Returns GetIDsOfNames' result when it fails, else Invoke's; `result` gets the call's value.
+// out (OnLoad's element collection, OnEnd's flag) goes as `standIn` (an object argument) or
+// an empty one when missing. Returns GetIDsOfNames' result when it fails, else Invoke's;
+// `result` gets the call's value.
 HRESULT CallByName(IDispatch& target, const std::string& method,
-                   const std::vector<std::string>& args, platform::Variant& result);
+                   const std::vector<std::string>& args, platform::Variant& result,
+                   IDispatch* standIn = nullptr);
 
 // The external object of the layout page in the main window `main`; null with a reason when
 // there is no page or it has none.

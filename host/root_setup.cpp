@@ -21,10 +21,29 @@ constexpr const char* kComponentKey =
 constexpr const char* kPackageKeyFileValue = "PackageKeyFile";
 constexpr const char* kShippedPackageKey = "dashport-package.key";
 
-// The component as built beside this kernel: bin/dashport-kernel and lib/libguidashport.so.
-std::string builtComponent() {
+constexpr int kCommonAppDataFolder = 35;
+
+// What is built beside this kernel: bin/dashport-kernel, lib/libguidashport.so, skins/standard.
+std::filesystem::path builtFile(const char* folder, const char* name) {
     std::filesystem::path exe(platform::hostExecutable());
-    return (exe.parent_path().parent_path() / "lib" / "libguidashport.so").string();
+    return exe.parent_path().parent_path() / folder / name;
+}
+
+std::string builtComponent() { return builtFile("lib", "libguidashport.so").string(); }
+
+// The default skin goes where the component looks for its skins; files already there stay as
+// they are, so that a changed skin is kept.
+void installSkin() {
+    namespace fs = std::filesystem;
+    const fs::path from = builtFile("skins", "standard");
+    const fs::path to = fs::path(platform::specialFolder(kCommonAppDataFolder)) / "Orvanto" /
+                        "Orvanto_Software_5" / "Tamsuite" / "Oberfläche" / "standard";
+    std::error_code failed;
+    fs::create_directories(to, failed);
+    for (const auto& entry : fs::directory_iterator(from, failed)) {
+        fs::copy_file(entry.path(), to / entry.path().filename(),
+                      fs::copy_options::skip_existing, failed);
+    }
 }
 
 bool componentRegistered() {
@@ -110,6 +129,7 @@ bool PrepareRoot(std::string& error) {
         }
     }
     if (!writeMachineDefaults(error)) return false;
+    installSkin();
     if (!InstallPackageKey(shippedPackageKey())) {
         error = "cannot install the package key " + shippedPackageKey();
         return false;

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "host/browser_reading.h"
 #include "host/kernel.h"
 #include "host/transcript.h"
 #include "host/window_commands.h"
@@ -213,6 +214,17 @@ const std::map<std::string, Command>& commands() {
              std::vector<std::string> lines;
              std::string error;
              printDescription(DescribeStatusBar(MainWindowOf(k), lines, error), lines, error);
+         }}},
+        {"sections", {0, 0, true, [](Kernel&, const Args&) {
+             printDescription(true, DescribeSections(), {});
+         }}},
+        {"navigations", {0, 0, true, [](Kernel&, const Args&) {
+             printDescription(true, DescribeNavigations(), {});
+         }}},
+        {"views", {0, 0, true, [](Kernel& k, const Args&) {
+             std::vector<std::string> lines;
+             std::string error;
+             printDescription(DescribeViews(MainWindowOf(k), lines, error), lines, error);
          }}},
         {"menu", {0, 0, true, [](Kernel& k, const Args&) {
              std::vector<std::string> lines;

@@ -8,7 +8,9 @@
 #include "host/kernel.h"
 #include "host/page_call.h"
 #include "host/window_reading.h"
+#include "platform/browser/browser.h"
 #include "platform/display/headless.h"
+#include "platform/strings/text.h"
 #include "platform/system/roots.h"
 #include "platform/user/desktop.h"
 #include "platform/user/event_loop.h"
@@ -126,7 +128,12 @@ HRESULT CallLayoutPage(Kernel& kernel, const std::string& method,
                        std::string& error) {
     platform::ComPtr<IDispatch> page = LayoutPageExternal(MainWindowOf(kernel), error);
     if (!page) return E_FAIL;
-    const HRESULT hr = CallByName(*page, method, args, result);
+    // A frame that reports itself loaded hands its elements, as the page's script does.
+    platform::ComPtr<IDispatch> elements;
+    if (args.size() == 1 && platform::equalsNoCase(method, "OnLoad"))
+        elements = platform::browser::frameElements(
+            platform::browser::findBrowser(MainWindowOf(kernel)), args[0]);
+    const HRESULT hr = CallByName(*page, method, args, result, elements.get());
     settle();  // what the call posted runs now, as after the page's script returns
     return hr;
 }

@@ -34,11 +34,13 @@ bool KeyVisual::Create(HWND parent, HWND commands, const platform::Library& libr
         return false;
     callback_ = KeyvisualCallback::Make(module, commands);
     const SIZE size = BitmapSize(picture_.get());
-    const std::string page = PagePath();
+    const std::string page = "file://" + PagePath();
     browser_ = user::createWindow(0, platform::browser::kBrowserClassName, page,
                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, size.cx, size.cy,
                                   Window(), nullptr);
     if (browser_) {
+        platform::browser::setControlName(browser_, "keyvisual");
+        // The page may call its external object as soon as it runs: it is there before the load.
         platform::browser::setExternal(browser_, callback_.get());
         platform::browser::navigate(browser_, page);
     }

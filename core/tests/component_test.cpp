@@ -8,6 +8,7 @@
 
 #include "core/tests/fake_host.h"
 #include "idl/dashport.h"
+#include "platform/browser/browser.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/runtime.h"
 #include "platform/registry/registry.h"
@@ -406,6 +407,41 @@ TEST_F(ComponentTest, ReadsItemAttributes) {
             << c.path << " " << c.attribute;
         EXPECT_EQ(platform::describeVariant(value.get()), c.value) << c.path << " " << c.attribute;
     }
+}
+
+TEST_F(ComponentTest, TheNotifierShowsItsTextInTheFrameAndSectionItNamedFirst) {
+    Host host;
+    auto dashport = create();
+    ASSERT_EQ(host.show(*dashport), S_OK);
+    HWND browser = platform::browser::findBrowser(mainWindowOf(*dashport));
+    ComPtr<IScriptCallback> page;
+    ASSERT_EQ(platform::browser::external(browser)->QueryInterface(IID_IScriptCallback,
+                                                                   page.outVoid()),
+              S_OK);
+    Bstr frame("news");
+    ASSERT_EQ(page->OnLoad(frame.get(), platform::browser::frameElements(browser, "news").get()),
+              S_OK);
+    ComPtr<IUIKernelSupport> support;
+    ASSERT_EQ(dashport.query(IID_IUIKernelSupport, support), S_OK);
+    struct Write {
+        const char* path;
+        const char* attribute;
+        const char* html;
+    };
+    for (const Write& w : {Write{"pilot.notifier.news", "newsText1", "<b>eins</b>"},
+                           Write{"dashport.notifier.other", "newsText2", "<b>zwei</b>"}}) {
+        Bstr item(w.path), attribute(w.attribute);
+        Variant value{std::string_view(w.html)};
+        EXPECT_EQ(support->SetUIItemAttribute(item.get(), attribute.get(), value.get()), S_OK);
+    }
+    // A value that is no text shows nothing.
+    Bstr item("dashport.notifier.news"), attribute("newsText1");
+    EXPECT_EQ(support->SetUIItemAttribute(item.get(), attribute.get(), Variant(5).get()), S_OK);
+    std::vector<std::string> shown;
+    for (const auto& write : platform::browser::sectionWrites(browser))
+        shown.push_back(write.frame + " " + write.element + " " + write.html);
+    EXPECT_EQ(shown, (std::vector<std::string>{"news newsText1 <b>eins</b>",
+                                               "news newsText1 <b>zwei</b>"}));
 }
 
 TEST_F(ComponentTest, WritesItemAttributes) {

@@ -193,5 +193,58 @@ TEST_F(ScriptCallbackTest, EndClosesTheWindowAndOpenBrowserStartsTheBrowser) {
     EXPECT_FALSE(window_->Exists());
 }
 
+TEST_F(ScriptCallbackTest, TheMainViewInAnyCaseFinishesTheLayoutUnderItsOwnName) {
+    Create();
+    for (const char* name : {"MainView", "mainview"}) {
+        fake::events().clear();
+        Bstr frame(name);
+        auto elements = platform::browser::frameElements(window_->Frame().MainBrowser(), name);
+        ASSERT_EQ(Page()->OnLoad(frame.get(), elements.get()), S_OK);
+        platform::user::runUntilIdle();
+        EXPECT_TRUE(window_->LayoutReady());
+        EXPECT_TRUE(window_->Frame().Frames().Contains(name));
+        EXPECT_FALSE(window_->Frame().Frames().Contains("mainView"));
+        EXPECT_TRUE(EventsStartingWith("notifications loaded").empty()) << name;
+        EXPECT_TRUE(EventsStartingWith("teaser loaded").empty()) << name;
+    }
+    // Laid out, the key visual shows in the band instead of the main browser.
+    EXPECT_TRUE(window_->Frame().KeyVisualMode());
+    EXPECT_TRUE(platform::user::isWindowVisible(window_->Frame().KeyVisual().Window()));
+    EXPECT_FALSE(platform::user::isWindowVisible(window_->Frame().MainBrowser()));
+}
+
+TEST_F(ScriptCallbackTest, ViewsAreBrowsersOfTheirOwnWithThePagesCallback) {
+    Create();
+    Bstr name("werbung"), content("file:///werbung.htm"), other("file:///anders.htm");
+    ASSERT_EQ(Page()->AddView(name.get(), 10, 20, 200, 100, content.get()), S_OK);
+    ASSERT_EQ(Page()->AddView(name.get(), 0, 0, 50, 50, other.get()), S_OK);
+    HWND view = window_->Frame().View("werbung");
+    ASSERT_TRUE(platform::browser::isBrowser(view));
+    EXPECT_EQ(platform::user::getParent(view), window_->Frame().Window());
+    EXPECT_TRUE(platform::user::isWindowVisible(view));
+    RECT rect{};
+    platform::user::getWindowRect(view, &rect);
+    EXPECT_EQ(rect.right - rect.left, 200);
+    EXPECT_EQ(rect.bottom - rect.top, 100);
+    // The second view of the name is made, but the table keeps the first.
+    EXPECT_EQ(window_->Frame().Views().Views().size(), 1u);
+    EXPECT_EQ(platform::browser::navigations(view).front().url, "file:///werbung.htm");
+    EXPECT_EQ(platform::browser::external(view).get(),
+              platform::browser::external(window_->Frame().MainBrowser()).get());
+}
+
+TEST_F(ScriptCallbackTest, AKeyVisualClickRunsTheItemsCommand) {
+    Create();
+    AddCommand("Mail", "eMail", "inbox");
+    auto external = platform::browser::external(window_->Frame().KeyVisual().Browser());
+    platform::ComPtr<IKeyvisualCallback> keyVisual;
+    ASSERT_TRUE(external);
+    ASSERT_EQ(external->QueryInterface(IID_IKeyvisualCallback, keyVisual.outVoid()), S_OK);
+    Bstr item("Mail");
+    ASSERT_EQ(keyVisual->OnClick(item.get()), S_OK);
+    platform::user::runUntilIdle();
+    EXPECT_EQ(EventsStartingWith("start"), std::vector<std::string>{"start eMail inbox"});
+}
+
 }  // namespace
 }  // namespace testing_main_window

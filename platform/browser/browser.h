@@ -1,30 +1,27 @@
 #pragma once
 // The browser control: a child window class that hosts a web page. The page reaches its host
 // through the external object (`window.external`); the host navigates the page or one of its
-// named frames.
+// named frames, asks whether it is busy, stops it, and replaces the inner HTML of elements in
+// frames that reported themselves loaded.
 //
-// Until a rendering backend is attached, the control keeps what a page would see and do:
-// its external object and the navigations asked of it, in order. Nothing is loaded, so no
-// page calls its external object by itself; tests and the scripted kernel call it as the page
-// would.
+// Every control keeps a record of what was asked of it: navigations and inner HTML, in order,
+// kept for the life of the process (also after the control went), so that scripted runs can
+// print them. What renders the page is the backend (backend.h).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/browser/backend.h"
+#include "platform/browser/html_elements.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/dispatch.h"
-#include "platform/com/guid.h"
 #include "platform/user/types.h"
 
 namespace platform::browser {
 
 inline constexpr const char* kBrowserClassName = "AtlAxWin";
-
-// The element collection that a loaded frame reports about itself.
-inline constexpr IID IID_IHTMLElementCollection =
-    makeGuid(0x3050F21F, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B});
 
 // Navigation flags.
 inline constexpr uint32_t kNavOpenInNewWindow = 0x1;
@@ -37,6 +34,20 @@ struct Navigation {
     uint32_t flags = 0;
     std::string targetFrame;  // empty: the page itself
 };
+
+// A record entry with the control it was asked of: controls are numbered 1, 2, ... in the
+// order the process made them.
+template <typename Entry>
+struct ControlRecord {
+    int control = 0;
+    Entry entry;
+};
+
+// The name its host gives a control, for reading records; kept after the control went.
+// False when `browser` is no browser control.
+bool setControlName(HWND browser, std::string_view name);
+// The name of control number `control`; empty when it has none.
+std::string controlName(int control);
 
 // Registers the window class once per process; true when it is registered.
 bool registerBrowserClass();
@@ -52,10 +63,37 @@ bool navigate(HWND browser, std::string_view url, uint32_t flags = 0,
               std::string_view targetFrame = {});
 // Every navigation asked of the control, oldest first.
 std::vector<Navigation> navigations(HWND browser);
+// Every navigation asked of any control, oldest first.
+std::vector<ControlRecord<Navigation>> allNavigations();
+
+// Replaces the inner HTML of `element` in the loaded frame `frame`. False when `browser` is no
+// browser control.
+bool setInnerHtml(HWND browser, std::string_view frame, std::string_view element,
+                  std::string_view html);
+std::vector<SectionWrite> sectionWrites(HWND browser);
+std::vector<ControlRecord<SectionWrite>> allSectionWrites();
+
+// The element collection of the frame `frame` of the control's page, as the page hands it to
+// its host when the frame has loaded: every name gives an element whose inner HTML goes to
+// setInnerHtml. Null when `browser` is no browser control.
+ComPtr<IDispatch> frameElements(HWND browser, std::string_view frame);
+
+// Whether the page is still loading; false for what is no browser control.
+bool busy(HWND browser);
+// Stops loading. False when `browser` is no browser control.
+bool stop(HWND browser);
+
+// Runs a script in the control's page (see Backend::runScript): for tests and tools that look
+// into a rendered page. False, without calling `done`, when `browser` is no browser control.
+bool runScript(HWND browser, const std::string& script, Backend::ScriptDone done);
 
 bool isBrowser(HWND window);
+// The control's number (see ControlRecord); 0 for what is no browser control.
+int controlNumber(HWND browser);
 // The first browser control among the descendants of `ancestor`, depth-first in z-order; null
 // when there is none.
 HWND findBrowser(HWND ancestor);
+// The same for the control named `name` (setControlName).
+HWND findBrowser(HWND ancestor, std::string_view name);
 
 }  // namespace platform::browser

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/display/display.h"
+#include "platform/browser/webkit_backend.h"
 #include "platform/display/gtk_keys.h"
 #include "platform/system/clock.h"
 #include "platform/user/desktop.h"
@@ -32,7 +33,8 @@ namespace {
 struct ScreenWindow {
     HWND hwnd = nullptr;
     GtkWidget* window = nullptr;  // a top-level widget: GTK owns it until it is destroyed
-    GtkWidget* area = nullptr;    // inside `window`, showing the raster
+    GtkWidget* fixed = nullptr;   // inside `window`: the raster, and web views above it
+    GtkWidget* area = nullptr;    // inside `fixed` at (0, 0), showing the raster
     RECT rect{};                  // the window system's place for it
     uint64_t presented = 1;       // changes handed to the screen
     uint64_t drawn = 0;           // the last of them drawn there
@@ -257,7 +259,10 @@ void create(Screen& screen, const NewWindow& request) {
     record->area = gtk_drawing_area_new();
     gtk_widget_add_events(record->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                             GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
-    gtk_container_add(GTK_CONTAINER(window), record->area);
+    record->fixed = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(window), record->fixed);
+    gtk_fixed_put(GTK_FIXED(record->fixed), record->area, 0, 0);
+    gtk_widget_show(record->fixed);
     gtk_widget_show(record->area);
     gtk_widget_add_events(record->window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
 
@@ -444,6 +449,8 @@ bool open() {
     adoptScreenSize();
     attachMessageSource();
     install(std::make_shared<GtkDisplay>());
+    // Browser controls made from now on render their pages in WebKitGTK.
+    browser::setScreenBackendFactory(browser::makeWebKitBackend);
     return true;
 }
 
@@ -478,6 +485,12 @@ bool runUntil(const std::function<bool()>& done, uint32_t milliseconds) {
         g_source_unref(alarm);
     }
     return true;
+}
+
+void* containerOf(HWND hwnd) {
+    if (!isOpen()) return nullptr;
+    ScreenWindow* record = screenSlot()->find(hwnd);
+    return record != nullptr ? record->fixed : nullptr;
 }
 
 bool isShownOnScreen(HWND hwnd) {

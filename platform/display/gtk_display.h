@@ -37,6 +37,11 @@ void quit();
 // done(). For tests and tools that need a bounded wait.
 bool runUntil(const std::function<bool()>& done, uint32_t milliseconds);
 
+// The GtkFixed (as a GtkWidget*) that holds a top-level window's raster at (0, 0) in window
+// coordinates; a widget put there later shows above the raster (a web view). Null when the
+// window is not on the screen.
+void* containerOf(HWND hwnd);
+
 // Whether a top-level window is mapped on the screen and everything presented so far has been
 // drawn there.
 bool isShownOnScreen(HWND hwnd);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "tests/scenarios/kernel_run.h"
 
 namespace {
@@ -120,6 +124,51 @@ page OnClick ONLINE
     const std::string connect = OutputOf(run.out, "page OnClick ONLINE");
     EXPECT_EQ(Contains(connect, "kernel.Notify(2, "), "yes");
     EXPECT_EQ(connect.substr(connect.rfind("= ")), "= 0x00000000\n");
+}
+
+TEST_F(KernelCommands, SectionsNavigationsAndViewsOfTheBrowserControls) {
+    KernelRun run = RunKernel(root_, Shown(R"(page SetPage 311060 notifFrame newsText1 "<b>Hallo\n</b>" 1
+page SetPage 141271 teaserLoadFrame - http://example.org/teaser 3
+page OnLoad notifFrame
+set-item dashport.notifier.notifFrame newsText2 "<i>neu</i>"
+set-item dashport.notifier.other newsText3 "<i>zweiter</i>"
+page AddView werbung 10 20 200 100 file:///werbung.htm
+page AddView werbung 1 2 3 4 file:///anders.htm
+sections
+navigations
+views
+)"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // A slot put by the page shows nothing; the notifier writes into the frame it named first.
+    EXPECT_EQ(OutputOf(run.out, "sections"),
+              "= 0x00000000\n"
+              "notifFrame newsText2 \"<i>neu</i>\"\n"
+              "notifFrame newsText2 \"<i>zweiter</i>\"\n");
+    const std::string navigations = OutputOf(run.out, "navigations");
+    EXPECT_EQ(Contains(navigations, "\nmain \"file://"), "yes");
+    EXPECT_EQ(Contains(navigations, "/standard/vexa50.htm\" 0x0 \"\"\n"), "yes");
+    EXPECT_EQ(Contains(navigations, "/standard/keyvisual.htm\" 0x0 \"\"\n"), "yes");
+    EXPECT_EQ(Contains(navigations, "\nview:werbung \"file:///werbung.htm\" 0x0 \"\"\n"),
+              "yes");
+    // The second view of the name is made, but is not in the view table.
+    EXPECT_EQ(Contains(navigations, "\"file:///anders.htm\" 0x0 \"\"\n"), "yes");
+    EXPECT_EQ(OutputOf(run.out, "views"),
+              "= 0x00000000\nwerbung 10 20 200 100 visible \"file:///werbung.htm\"\n");
+}
+
+TEST_F(KernelCommands, ANewRootGetsTheStandardSkinAndKeepsAChangedOne) {
+    namespace fs = std::filesystem;
+    const fs::path skin = fs::path(root_) / "machine/ProgramData/Orvanto/Orvanto_Software_5/"
+                                            "Tamsuite/Oberfläche/standard";
+    ASSERT_EQ(RunKernel(root_, "show\n").status, 0);
+    for (const char* page : {"vexa50.htm", "mainview.htm", "notification.htm", "teaser.htm",
+                             "keyvisual.htm", "skin.css"})
+        EXPECT_TRUE(fs::is_regular_file(skin / page)) << page;
+    std::ofstream(skin / "keyvisual.htm") << "mein Bild";
+    ASSERT_EQ(RunKernel(root_, "show\n").status, 0);
+    std::stringstream kept;
+    kept << std::ifstream(skin / "keyvisual.htm").rdbuf();
+    EXPECT_EQ(kept.str(), "mein Bild");
 }
 
 TEST_F(KernelCommands, ClickKeySendsTheTextCommandAPageItemSends) {

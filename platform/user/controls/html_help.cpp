@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/browser/browser.h"
 #include "platform/system/files.h"
 #include "platform/user/controls/static_control.h"
 #include "platform/user/desktop.h"
@@ -326,15 +327,16 @@ bool isFile(const std::string& path) {
 struct Page {
     std::string caption;
     std::string text;
+    std::string path;  // empty when the page was not found
 };
 
 Page loadPage(const std::string& path, const std::string& name) {
-    if (!isFile(path)) return {name, "Page not found: " + name};
+    if (!isFile(path)) return {name, "Page not found: " + name, {}};
     std::ifstream file(path, std::ios::binary);
-    if (!file) return {name, "Page not found: " + name};
+    if (!file) return {name, "Page not found: " + name, {}};
     const std::string html{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     HtmlText page = htmlToText(html);
-    return {page.title.empty() ? name : std::move(page.title), std::move(page.text)};
+    return {page.title.empty() ? name : std::move(page.title), std::move(page.text), path};
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -356,6 +358,33 @@ void fitText(HWND viewer) {
     const int height = std::max<int>(client.bottom - 2 * kMargin, 0);
     setWindowPos(getDlgItem(viewer, kHelpTextId), nullptr, kMargin, kMargin, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    if (HWND page = getDlgItem(viewer, kHelpPageId)) {
+        setWindowPos(page, nullptr, 0, 0, client.right, client.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Where the browser renders pages, the viewer shows the page itself in a browser control
+// over the text.
+void addPageView(HWND viewer) {
+    if (!browser::currentBackend()->rendersPages()) return;
+    createWindow(0, browser::kBrowserClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, viewer,
+                 childId(kHelpPageId));
 }
 
 LRESULT viewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -364,7 +393,9 @@ LRESULT viewerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             HWND text =
                 createWindow(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                              kMargin, kMargin, 0, 0, hwnd, childId(kHelpTextId));
-            return text != nullptr ? 0 : -1;
+            if (text == nullptr) return -1;
+            addPageView(hwnd);
+            return 0;
         }
         case WM_SIZE:
             fitText(hwnd);
@@ -419,6 +450,10 @@ HWND showPage(HWND owner, const Page& page) {
         setWindowText(viewer, page.caption);
     }
     setWindowText(getDlgItem(viewer, kHelpTextId), page.text);
+    if (HWND view = getDlgItem(viewer, kHelpPageId)) {
+        browser::navigate(view, page.path.empty() ? "<p>" + escapeHtml(page.text) + "</p>"
+                                                  : "file://" + page.path);
+    }
     showWindow(viewer, isIconic(viewer) ? SW_RESTORE : SW_SHOW);
     setWindowPos(viewer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     setForegroundWindow(viewer);

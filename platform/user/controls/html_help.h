@@ -5,8 +5,9 @@
 //
 // There is one viewer window per process (class "DashportHelpViewer"), owned by the window
 // given (or by none), captioned with the page's <title> or else the page's file name. It shows
-// the page as plain text, wrapped at words, in a static child (kHelpTextId). A later call
-// re-navigates the same window and brings it to the front.
+// the page as plain text, wrapped at words, in a static child (kHelpTextId); where the browser
+// control renders pages (on the screen) a browser control over it (kHelpPageId) shows the page
+// itself. A later call re-navigates the same window and brings it to the front.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,8 @@ namespace platform::user {
 constexpr const char* kHelpViewerClassName = "DashportHelpViewer";
 // The child that holds the page's text.
 constexpr int kHelpTextId = 1;
+// The browser control that shows the page, where pages are rendered.
+constexpr int kHelpPageId = 2;
 
 // HH_DISPLAY_TOPIC shows the location's page, the contents page when it names none.
 // HH_DISPLAY_TOC needs the contents page and shows the location's page, or the contents.
