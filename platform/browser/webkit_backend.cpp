@@ -126,10 +126,8 @@ void toVariant(JSCValue* value, VARIANT& out) {
     g_free(text);
 }
 
-class WebKitBackend;
 
 struct View {
-    WebKitBackend* backend = nullptr;
     HWND control = nullptr;
     WebKitWebView* web = nullptr;
     // Holds the web view at the control's size. A GtkLayout asks its container for its own
@@ -155,7 +153,6 @@ public:
 
     void attach(HWND control) override {
         auto view = std::make_unique<View>();
-        view->backend = this;
         view->control = control;
         WebKitUserContentManager* content = webkit_user_content_manager_new();
         WebKitUserScript* shim =
