@@ -110,7 +110,7 @@ int main() {
         std::fprintf(stderr, "layout_page_bench: Xvfb is not installed\n");
         return 1;
     }
-    static XvfbServer server;  // the X connection stays open to the end
+    XvfbServer server;
     std::string error;
     if (!server.start(1024, 768, 10000, error)) {
         std::fprintf(stderr, "layout_page_bench: %s\n", error.c_str());
@@ -162,5 +162,7 @@ int main() {
     std::printf("  ShowDashport to the pages shown   %8.1f ms\n", ours);
     std::printf("  bare WebKitGTK view (peer)        %8.1f ms\n", peer);
     std::printf("  ratio %.2f (goal: at most 1.20)\n", ours / peer);
+    // Nothing may reach the X server after it has gone.
+    gdk_display_sync(gdk_display_get_default());
     return 0;
 }

@@ -126,10 +126,8 @@ void toVariant(JSCValue* value, VARIANT& out) {
     g_free(text);
 }
 
-class WebKitBackend;
 
 struct View {
-    WebKitBackend* backend = nullptr;
     HWND control = nullptr;
     WebKitWebView* web = nullptr;
     // Holds the web view at the control's size. A GtkLayout asks its container for its own
@@ -146,14 +144,15 @@ struct View {
 
 class WebKitBackend final : public Backend {
 public:
-    WebKitBackend() { syncTimer_ = g_timeout_add(50, &WebKitBackend::syncAll, this); }
-    ~WebKitBackend() override { g_source_remove(syncTimer_); }
+    WebKitBackend() = default;
+    ~WebKitBackend() override {
+        if (syncTimer_) g_source_remove(syncTimer_);
+    }
 
     bool rendersPages() const override { return true; }
 
     void attach(HWND control) override {
         auto view = std::make_unique<View>();
-        view->backend = this;
         view->control = control;
         WebKitUserContentManager* content = webkit_user_content_manager_new();
         WebKitUserScript* shim =
@@ -167,9 +166,9 @@ public:
         // Views of one backend share a web process: a second process would cost more time to
         // start than the small pages of a skin take to load.
         WebKitWebView* related = views_.empty() ? nullptr : views_.begin()->second->web;
-        view->web = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager",
-                                                 content, related ? "related-view" : nullptr,
-                                                 related, nullptr));
+        view->web =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content,
+                                         related ? "related-view" : nullptr, related, nullptr));
         g_object_unref(content);
         g_object_ref_sink(view->web);
         g_signal_connect(view->web, "load-changed", G_CALLBACK(&WebKitBackend::onLoadChanged),
@@ -184,6 +183,7 @@ public:
         webkit_settings_set_allow_universal_access_from_file_urls(settings, TRUE);
         views_[control] = std::move(view);
         sync(*views_[control]);
+        if (!syncTimer_) syncTimer_ = g_timeout_add(50, &WebKitBackend::syncAll, this);
     }
 
     void detach(HWND control) override {
@@ -195,6 +195,10 @@ public:
         g_object_unref(view.holder);
         g_object_unref(view.web);
         views_.erase(found);
+        if (views_.empty() && syncTimer_) {
+            g_source_remove(syncTimer_);
+            syncTimer_ = 0;
+        }
     }
 
     void place(HWND control) override {

@@ -2,6 +2,7 @@
 // load and the window shows, its commands run, a click in the key visual reaches the kernel,
 // and a section that the component sets appears in the page's document.
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,7 +46,7 @@ std::pair<int, int> PngSize(const std::string& path) {
 
 class BrowserOnScreen : public ::testing::Test {
 protected:
-    // One X server for the suite: GTK stays connected to it until the process ends.
+    // One X server for the suite: GTK, once open, stays connected to it.
     static void SetUpTestSuite() {
         if (XvfbServer::findProgram().empty()) return;  // each test skips
         server_ = new XvfbServer;
@@ -53,6 +54,13 @@ protected:
         setenv("DISPLAY", server_->display().c_str(), 1);
         setenv("GDK_BACKEND", "x11", 1);
         if (!gtk::open()) startError_ = "GTK cannot open " + server_->display();
+    }
+
+    static void TearDownTestSuite() {
+        // Nothing may reach the X server after it has gone.
+        if (gtk::isOpen()) gdk_display_sync(gdk_display_get_default());
+        delete server_;
+        server_ = nullptr;
     }
 
     void SetUp() override {
@@ -114,7 +122,6 @@ protected:
         return value;
     }
 
-    // Never deleted: the X connection must outlive every window, up to the process's end.
     static inline XvfbServer* server_ = nullptr;
     static inline std::string startError_;
     std::filesystem::path root_;
