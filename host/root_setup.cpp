@@ -31,18 +31,21 @@ std::filesystem::path builtFile(const char* folder, const char* name) {
 
 std::string builtComponent() { return builtFile("lib", "libguidashport.so").string(); }
 
-// The default skin goes where the component looks for its skins; files already there stay as
-// they are, so that a changed skin is kept.
+// The default skin, and the partner button's pictures beside it, go where the component looks
+// for its skins; files already there stay as they are, so that a changed skin is kept.
 void installSkin() {
     namespace fs = std::filesystem;
-    const fs::path from = builtFile("skins", "standard");
-    const fs::path to = fs::path(platform::specialFolder(kCommonAppDataFolder)) / "Orvanto" /
-                        "Orvanto_Software_5" / "Tamsuite" / "Oberfläche" / "standard";
-    std::error_code failed;
-    fs::create_directories(to, failed);
-    for (const auto& entry : fs::directory_iterator(from, failed)) {
-        fs::copy_file(entry.path(), to / entry.path().filename(),
-                      fs::copy_options::skip_existing, failed);
+    const fs::path skins = fs::path(platform::specialFolder(kCommonAppDataFolder)) / "Orvanto" /
+                           "Orvanto_Software_5" / "Tamsuite" / "Oberfläche";
+    for (const char* folder : {"standard", "Partner"}) {
+        const fs::path from = builtFile("skins", folder);
+        const fs::path to = skins / folder;
+        std::error_code failed;
+        fs::create_directories(to, failed);
+        for (const auto& entry : fs::directory_iterator(from, failed)) {
+            fs::copy_file(entry.path(), to / entry.path().filename(),
+                          fs::copy_options::skip_existing, failed);
+        }
     }
 }
 

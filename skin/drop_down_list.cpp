@@ -28,7 +28,9 @@ namespace {
 
 constexpr int kTextIndent = 8;
 constexpr int kEntryFontHeight = 12;
-constexpr DWORD kPopupStyle = WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS;
+// A pop-up of its own, owned by the window it is computed for: on a screen where browser pages
+// are widgets above their window's picture, a child window would show beneath the page.
+constexpr DWORD kPopupStyle = WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS;
 
 }  // namespace
 
@@ -83,7 +85,10 @@ bool DropDownList::Open(HWND button, HWND parent, HWND commands, std::vector<std
     // The client area holds the list and its gap; the border lies around it.
     RECT window{left, top, left + listWidth_, top + listHeight + kGap};
     user::adjustWindowRect(window, kPopupStyle, false);
-    window = gdi::offsetRect(window, left - window.left, top - window.top);
+    // The place computed in the parent's client area, on the screen.
+    POINT origin{0, 0};
+    user::clientToScreen(parent, &origin);
+    window = gdi::offsetRect(window, left - window.left + origin.x, top - window.top + origin.y);
     if (!CreateSkinWindow(SkinClass::kMenuView, 0, kPopupStyle, window, parent, 0)) return false;
     user::setWindowPos(Window(), HWND_TOP, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);

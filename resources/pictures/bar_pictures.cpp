@@ -85,6 +85,7 @@ struct BarButton {
     const char* caption;
     Rgba light, dark;
     bool joined;  // the sign: chain links hooked together, or apart
+    bool sign = true;  // the connect bar's buttons carry the chain links, the others only text
 };
 
 constexpr int kBarButtonWidth = 136;
@@ -133,9 +134,11 @@ Canvas barButton(const BarButton& button, BarState state) {
                              1),
                 solid(rim));
     const double middle = 15.5 + shift;
-    linkSign(canvas, 29, middle, button.joined, ink);
+    if (button.sign) linkSign(canvas, 29, middle, button.joined, ink);
     const TextStyle style = textStyle(1.05, 1.75, 1.3, ink);
-    const double textLeft = 48 + (kBarButtonWidth - 60 - textWidth(button.caption, style)) / 2;
+    const double textLeft =
+        button.sign ? 48 + (kBarButtonWidth - 60 - textWidth(button.caption, style)) / 2
+                    : (kBarButtonWidth - textWidth(button.caption, style)) / 2;
     drawText(canvas, button.caption, textLeft, middle + 5.2, style);
     return canvas;
 }
@@ -150,10 +153,14 @@ std::vector<Picture> barPictures() {
     set.push_back({"BG_BUTTONBAR", "bg_buttonbar.bmp", false, {buttonBarBackground()}});
     set.push_back({"KEYVISUAL", "keyvisual.bmp", false, {keyVisual()}});
     set.push_back({"BG_CONNECTBAR", "bg_connectbar.bmp", false, {connectBarStrip()}});
-    // Image base names as the connect bar's texts give them.
+    // Image base names as the connect bar's texts give them, then the default skin's buttons
+    // of the button bar and its partner button.
     const std::pair<const char*, BarButton> buttons[] = {
         {"CONNECT", {"Verbinden", kAccentLight, kAccentDark, true}},
         {"DISCONNECT", {"Trennen", kNavyLight, kNavy, false}},
+        {"PROGRAMME", {"Programme", kNavyLight, kNavy, false, false}},
+        {"SERVICE", {"Service", kNavyLight, kNavy, false, false}},
+        {"PARTNER", {"Angebote", kAccentLight, kAccentDark, false, false}},
     };
     const std::pair<char, BarState> states[] = {{'I', BarState::Disabled},
                                                 {'A', BarState::Normal},

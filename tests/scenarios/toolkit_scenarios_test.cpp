@@ -130,7 +130,7 @@ windows
     for (const Line& line : lines)
         if (line.className == "OvMenuView" && line.visible) list = &line;
     ASSERT_TRUE(list) << run.out;
-    EXPECT_EQ(list->indent, 2);  // a child of the main window, over the page
+    EXPECT_EQ(list->indent, 0);  // a pop-up of its own, over the page
     EXPECT_EQ(list->left, 20 + 2);
     // Moving off the button and the list lets the list close within its 100 ms.
     KernelRun away = RunKernel(FreshRoot("drop-down-away"), std::string(kLayoutPage) + R"(move 60 80
