@@ -13,7 +13,7 @@ constexpr AlgorithmId CALG_RC4 = 0x6801;
 constexpr AlgorithmId CALG_MD5 = 0x8003;
 constexpr AlgorithmId CALG_RSA_KEYX = 0xA400;
 
-// Key specs of a container's own key pairs.
+// Key kinds of a container's own key pairs.
 constexpr uint32_t AT_KEYEXCHANGE = 1;
 
 // Blob types and the one blob version in use.
