@@ -209,6 +209,10 @@ public:
         View* view = find(control);
         if (!view) return;
         const std::string address = webAddress(navigation.url);
+        if (navigation.flags & kNavOpenInNewWindow) {
+            openInNewWindow(*view, address);
+            return;
+        }
         if (navigation.targetFrame.empty()) view->loading = true;
         if (!navigation.targetFrame.empty()) {
             startScript(view->web, "window.open(" + jsString(address) + ", " +
@@ -218,6 +222,18 @@ public:
         } else {
             webkit_web_view_load_uri(view->web, address.c_str());
         }
+    }
+
+    // A browser window of its own on `address`, as a page asks for one: the control keeps its
+    // page. The window goes when the user closes it.
+    static void openInNewWindow(View& opener, const std::string& address) {
+        GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+        GtkWidget* web =
+            GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener.web, nullptr));
+        gtk_container_add(GTK_CONTAINER(window), web);
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web), address.c_str());
+        gtk_widget_show_all(window);
     }
 
     void setInnerHtml(HWND control, const SectionWrite& write) override {

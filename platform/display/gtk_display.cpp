@@ -1,6 +1,7 @@
 #include "platform/display/gtk_display.h"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/display/display.h"
 #include "platform/browser/webkit_backend.h"
+#include "platform/display/display.h"
 #include "platform/display/gtk_keys.h"
 #include "platform/system/clock.h"
 #include "platform/user/desktop.h"
@@ -143,7 +144,14 @@ guint plainKeyval(const GdkEventKey& event) {
     return event.keyval;
 }
 
-gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer) {
+gboolean onKey(GtkWidget* window, GdkEventKey* event, gpointer) {
+    // A page that has the keyboard focus gets its keys, so that it can be typed into and its own
+    // accelerators work. Ctrl and Alt chords and the function keys stay the window system's:
+    // its shortcuts, menus and accelerators come first.
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    const bool chord = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+    const bool functionKey = event->keyval >= GDK_KEY_F1 && event->keyval <= GDK_KEY_F35;
+    if (focus != nullptr && WEBKIT_IS_WEB_VIEW(focus) && !chord && !functionKey) return FALSE;
     const int vk = virtualKeyFromKeyval(plainKeyval(*event));
     if (vk == 0) return FALSE;
     syncModifiers(event->state, vk);

@@ -2,8 +2,11 @@
 // load and the window shows, its commands run, a click in the key visual reaches the kernel,
 // and a section that the component sets appears in the page's document.
 
+#include <X11/keysym.h>
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include "platform/user/event_loop.h"
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
+#include "tests/onscreen/x_screen.h"
 #include "tests/onscreen/xvfb_server.h"
 
 namespace {
@@ -223,6 +227,69 @@ TEST_F(BrowserOnScreen, ViewsAndNamedFramesLoadTheirPages) {
     ASSERT_TRUE(browser::stop(view));
     EXPECT_FALSE(browser::busy(view));
     std::filesystem::remove(viewPage);
+}
+
+// A click into a page's text field gives it the keyboard: what is typed arrives in the field.
+TEST_F(BrowserOnScreen, APageWithTheFocusIsTypedInto) {
+    ASSERT_EQ(kernel_->Show(1), S_OK);
+    ASSERT_TRUE(WaitForTranscript("kernel.Notify(9, VT_I4 0)")) << Transcript();
+    HWND main = MainWindowOf(*kernel_);
+    const std::string fieldPage = root_.string() + "-field.htm";
+    std::ofstream(fieldPage) << "<title>Feld</title>"
+                                "<input id='q' style='position:absolute;left:0;top:0;"
+                                "width:200px;height:100px'>";
+    platform::Variant result;
+    std::string error;
+    ASSERT_EQ(
+        CallLayoutPage(*kernel_, "AddView",
+                       {"feld", "10", "20", "200", "100", "file://" + fieldPage}, result, error),
+        S_OK)
+        << error;
+    HWND view = browser::findBrowser(main, "view:feld");
+    ASSERT_TRUE(view);
+    ASSERT_EQ(WaitForValue(view, "document.title", "Feld"), "Feld");
+
+    XScreen screen;
+    ASSERT_TRUE(screen.open(server_->display()));
+    POINT inField{60, 50};
+    platform::user::clientToScreen(view, &inField);
+    screen.click(inField.x, inField.y);
+    ASSERT_EQ(WaitForValue(view, "document.activeElement.id", "q"), "q");
+    for (unsigned long key : {XK_a, XK_b, XK_3}) {
+        screen.pressKey(key);
+        gtk::runUntil([] { return false; }, 50);
+    }
+    EXPECT_EQ(WaitForValue(view, "document.getElementById('q').value", "ab3"), "ab3");
+    std::filesystem::remove(fieldPage);
+}
+
+// Asked to open an address in a new window (as the installed help is), the main browser keeps
+// the layout page and a browser window of its own shows the address.
+TEST_F(BrowserOnScreen, ANewWindowNavigationLeavesThePageInPlace) {
+    ASSERT_EQ(kernel_->Show(1), S_OK);
+    ASSERT_TRUE(WaitForTranscript("kernel.Notify(9, VT_I4 0)")) << Transcript();
+    HWND page = browser::findBrowser(MainWindowOf(*kernel_), "main");
+    const std::string title = ReadValue(page, "document.title");
+    const std::string helpPage = root_.string() + "-help.htm";
+    std::ofstream(helpPage) << "<title>Hilfe</title><p>Hilfe";
+    const std::string address = "file://" + helpPage;
+    ASSERT_TRUE(browser::navigate(page, address, 15));
+    auto shownElsewhere = [&] {
+        GList* windows = gtk_window_list_toplevels();
+        bool found = false;
+        for (GList* item = windows; item; item = item->next) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(item->data));
+            if (child && WEBKIT_IS_WEB_VIEW(child) &&
+                webkit_web_view_get_uri(WEBKIT_WEB_VIEW(child)) == address)
+                found = gtk_widget_get_visible(GTK_WIDGET(item->data));
+        }
+        g_list_free(windows);
+        return found;
+    };
+    EXPECT_TRUE(gtk::runUntil(shownElsewhere, 10000));
+    gtk::runUntil([] { return false; }, 500);
+    EXPECT_EQ(ReadValue(page, "document.title"), title);
+    std::filesystem::remove(helpPage);
 }
 
 TEST_F(BrowserOnScreen, TheHelpViewerShowsThePageItself) {
