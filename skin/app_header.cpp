@@ -34,14 +34,13 @@ bool AppHeader::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
     result = 0;
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = user::beginPaint(Window(), &paint);
-            const SIZE size = BitmapSize(picture_.get());
-            DrawBitmap(dc, picture_.get(), 0, 0);
-            FillSolid(dc, {0, 0, size.cx, 1}, kBlack);
-            FillSolid(dc, {0, 0, 1, size.cy}, kBlack);
-            FillSolid(dc, {size.cx - 1, 0, size.cx, size.cy}, kBlack);
-            user::endPaint(Window(), &paint);
+            PaintWindow(Window(), [this](HDC dc) {
+                const SIZE size = BitmapSize(picture_.get());
+                DrawBitmap(dc, picture_.get(), 0, 0);
+                FillSolid(dc, {0, 0, size.cx, 1}, kBlack);
+                FillSolid(dc, {0, 0, 1, size.cy}, kBlack);
+                FillSolid(dc, {size.cx - 1, 0, size.cx, size.cy}, kBlack);
+            });
             return true;
         }
         case WM_ERASEBKGND:

@@ -90,13 +90,9 @@ void ButtonBar::Paint(HDC dc) {
 bool ButtonBar::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     result = 0;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = user::beginPaint(Window(), &paint);
-            Paint(dc);
-            user::endPaint(Window(), &paint);
+        case WM_PAINT:
+            PaintWindow(Window(), [this](HDC dc) { Paint(dc); });
             return true;
-        }
         case WM_ERASEBKGND:
             result = 1;
             return true;

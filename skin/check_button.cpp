@@ -42,14 +42,6 @@ SIZE measureLines(HFONT font, const std::string& caption) {
     return size;
 }
 
-template <typename Paint>
-void paintWith(HWND hwnd, Paint paint) {
-    PAINTSTRUCT ps{};
-    HDC dc = user::beginPaint(hwnd, &ps);
-    paint(dc);
-    user::endPaint(hwnd, &ps);
-}
-
 }  // namespace
 
 bool CheckButton::TakeOver(HWND hwnd, const platform::Library& library, bool radio) {
@@ -120,7 +112,7 @@ bool CheckButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     result = 0;
     switch (message) {
         case WM_PAINT:
-            paintWith(hwnd_, [this](HDC dc) { Paint(dc); });
+            PaintWindow(hwnd_, [this](HDC dc) { Paint(dc); });
             return true;
         case WM_ERASEBKGND: {
             RECT client{};
@@ -198,7 +190,7 @@ bool GroupBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     result = 0;
     switch (message) {
         case WM_PAINT:
-            paintWith(hwnd_, [this](HDC dc) {
+            PaintWindow(hwnd_, [this](HDC dc) {
                 RECT client{};
                 user::getClientRect(hwnd_, &client);
                 client.top += 12;

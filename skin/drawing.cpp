@@ -7,10 +7,18 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/shapes.h"
+#include "platform/user/paint.h"
 
 namespace gdi = platform::gdi;
 
 namespace skin {
+
+void PaintWindow(HWND hwnd, const std::function<void(HDC)>& paint) {
+    PAINTSTRUCT ps{};
+    HDC dc = platform::user::beginPaint(hwnd, &ps);
+    paint(dc);
+    platform::user::endPaint(hwnd, &ps);
+}
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     gdi::UniqueBrush brush(gdi::createSolidBrush(colour));

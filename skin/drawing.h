@@ -2,12 +2,16 @@
 // Small drawing steps the skinned windows share. Each makes its brushes, pens and memory DCs
 // for the one call and releases them before it returns; a null bitmap draws nothing.
 
+#include <functional>
 #include <span>
 
 #include "platform/gdi/types.h"
+#include "platform/user/types.h"
 
 namespace skin {
 
+// Answers WM_PAINT: `paint` draws into the window's paint DC between begin and end.
+void PaintWindow(HWND hwnd, const std::function<void(HDC)>& paint);
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 // A pattern brush of `tile`, repeating from the DC's brush origin.
 void FillPattern(HDC dc, const RECT& rect, HBITMAP tile);

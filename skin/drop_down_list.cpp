@@ -201,13 +201,9 @@ bool DropDownList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     result = 0;
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = user::beginPaint(Window(), &paint);
-            Paint(dc);
-            user::endPaint(Window(), &paint);
+        case WM_PAINT:
+            PaintWindow(Window(), [this](HDC dc) { Paint(dc); });
             return true;
-        }
         case WM_ERASEBKGND:
             result = 1;
             return true;

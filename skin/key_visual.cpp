@@ -60,14 +60,13 @@ bool KeyVisual::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
     result = 0;
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = user::beginPaint(Window(), &paint);
-            RECT client{};
-            user::getClientRect(Window(), &client);
-            const SIZE size = BitmapSize(picture_.get());
-            DrawBitmap(dc, picture_.get(), 0, 0);
-            FillPattern(dc, {0, size.cy, client.right, size.cy + kStripHeight}, blank_.get());
-            user::endPaint(Window(), &paint);
+            PaintWindow(Window(), [this](HDC dc) {
+                RECT client{};
+                user::getClientRect(Window(), &client);
+                const SIZE size = BitmapSize(picture_.get());
+                DrawBitmap(dc, picture_.get(), 0, 0);
+                FillPattern(dc, {0, size.cy, client.right, size.cy + kStripHeight}, blank_.get());
+            });
             return true;
         }
         case WM_ERASEBKGND:

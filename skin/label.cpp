@@ -127,13 +127,9 @@ void Label::Paint(HDC dc) {
 bool Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = user::beginPaint(hwnd_, &paint);
-            Paint(dc);
-            user::endPaint(hwnd_, &paint);
+        case WM_PAINT:
+            PaintWindow(hwnd_, [this](HDC dc) { Paint(dc); });
             return true;
-        }
         case WM_ERASEBKGND:
             result = 1;
             return true;

@@ -222,28 +222,13 @@ void PushButton::OnWindowGone() { LeaveSlot(); }
 
 bool PushButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
+    if (OnPressMessage(message, wParam, lParam, pressed_, result)) return true;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = user::beginPaint(hwnd_, &paint);
-            Paint(dc);
-            user::endPaint(hwnd_, &paint);
+        case WM_PAINT:
+            PaintWindow(hwnd_, [this](HDC dc) { Paint(dc); });
             return true;
-        }
         case WM_ERASEBKGND:
             result = 1;
-            return true;
-        case WM_LBUTTONDOWN:
-            user::setCapture(hwnd_);
-            if (user::getCapture() == hwnd_) {
-                pressed_ = true;
-                Repaint();
-            }
-            return true;
-        case WM_LBUTTONDBLCLK:
-            if (user::getCapture() != hwnd_) user::setCapture(hwnd_);
-            pressed_ = true;
-            Repaint();
             return true;
         case WM_MOUSEMOVE:
             MouseMove(lParam);
@@ -255,17 +240,6 @@ bool PushButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
             return true;
         case WM_LBUTTONUP:
             ButtonUp();
-            return true;
-        case WM_CAPTURECHANGED:
-            if (pressed_) {
-                pressed_ = false;
-                Repaint();
-            }
-            result = CallPrevious(message, wParam, lParam);
-            return true;
-        case WM_ENABLE:
-            Repaint();
-            result = CallPrevious(message, wParam, lParam);
             return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/user/controls/button.h"
+#include "platform/user/mouse.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 
@@ -90,6 +91,37 @@ LRESULT SkinnedControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     LRESULT result = 0;
     if (self->OnMessage(message, wParam, lParam, result)) return result;
     return self->CallPrevious(message, wParam, lParam);
+}
+
+bool SkinnedControl::OnPressMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& pressed,
+                                    LRESULT& result) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+            platform::user::setCapture(hwnd_);
+            if (platform::user::getCapture() == hwnd_) {
+                pressed = true;
+                Repaint();
+            }
+            return true;
+        case WM_LBUTTONDBLCLK:
+            if (platform::user::getCapture() != hwnd_) platform::user::setCapture(hwnd_);
+            pressed = true;
+            Repaint();
+            return true;
+        case WM_CAPTURECHANGED:
+            if (pressed) {
+                pressed = false;
+                Repaint();
+            }
+            result = CallPrevious(message, wParam, lParam);
+            return true;
+        case WM_ENABLE:
+            Repaint();
+            result = CallPrevious(message, wParam, lParam);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace skin

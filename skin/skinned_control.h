@@ -32,6 +32,10 @@ protected:
     virtual void OnWindowGone() {}
     LRESULT CallPrevious(UINT message, WPARAM wParam, LPARAM lParam);
     void Repaint();
+    // The press of a push button of either kind: a press or double click captures the pointer
+    // and shows the button pressed, losing the capture lifts it, enabling repaints. False for
+    // every other message.
+    bool OnPressMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& pressed, LRESULT& result);
 
     HWND hwnd_ = nullptr;
 
